@@ -1,0 +1,81 @@
+#pragma once
+// The sample player that each pad plays through: one instance per pad, all mixed on the default output.
+// Every member is called from the UI thread only; none blocks on a file.
+
+#include <string>
+#include <string_view>
+
+namespace pad {
+
+class AudioEngine;
+class MediaPlayer;
+
+// The stored settings of one player. Volume and balance are heard at once, also while a sample plays, and are kept
+// across later URL puts, close and setMode.
+class MediaPlayerSettings {
+public:
+    // Only the "loop" mode is known; true repeats the sample seamlessly until close, false plays it once.
+    void setMode(std::string_view mode, bool enabled);
+    bool getMode(std::string_view mode) const;
+
+    int volume() const { return m_volume; }
+    void setVolume(int volume);  // 0..100, clamped
+    int balance() const { return m_balance; }
+    void setBalance(int balance);  // -100..100, clamped
+
+    bool autoStart() const { return true; }
+    int playCount() const { return 1; }
+    double rate() const { return 1.0; }
+    bool mute() const { return false; }
+    bool enableErrorDialogs() const { return false; }
+
+private:
+    friend class MediaPlayer;
+    explicit MediaPlayerSettings(MediaPlayer& player) : m_player(player) {}
+    MediaPlayer& m_player;
+    int m_volume = 50;
+    int m_balance = 0;
+    bool m_loop = false;
+};
+
+class MediaPlayer {
+public:
+    // Play states that callers may read; only Stopped is ever tested.
+    static constexpr int Undefined = 0;
+    static constexpr int Stopped = 1;
+    static constexpr int Playing = 3;
+
+    MediaPlayer(AudioEngine& engine, int slot);
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    MediaPlayerSettings settings{*this};
+
+    // Starts the file from its beginning at once, also when it is the file already held, replacing what was held.
+    // The file is decoded elsewhere; a file that cannot be played sounds silent and soon reads Stopped.
+    void setURL(const std::string& path);
+    const std::string& URL() const { return m_url; }
+
+    // Stops the sound at once (after a click-free fade of a few milliseconds).
+    void close();
+
+    // Playing from a URL put until the sample ends (Stopped) or close (Undefined).
+    int playState() const;
+
+    // The player has no picture of its own; visibility is kept for the panel only.
+    void setVisible(bool visible) { m_visible = visible; }
+    bool visible() const { return m_visible; }
+
+private:
+    friend class MediaPlayerSettings;
+    void applyGains();
+    void applyLoop();
+
+    AudioEngine& m_engine;
+    int m_slot;
+    std::string m_url;
+    bool m_closed = true;
+    bool m_visible = true;
+};
+
+}  // namespace pad

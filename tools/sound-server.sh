@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Starts or stops a private PulseAudio server for tests: a null sink as the default output, its monitor as the
+# default input, so that what the program plays can be read back.
+#   source tools/sound-server.sh start   # exports PULSE_SERVER, XDG_RUNTIME_DIR
+#   tools/sound-server.sh stop
+set -u
+action=${1:-start}
+state=${PAD_SOUND_STATE:-/tmp/padsampler-sound}
+
+start_server() {
+  mkdir -p "$state" && chmod 0700 "$state"
+  rm -rf "$state/pulse" && mkdir -p "$state/pulse"
+  cat > "$state/server.pa" <<PA
+load-module module-null-sink sink_name=padsink rate=44100 channels=2 norewinds=1 sink_properties=device.description=PadSink
+set-default-sink padsink
+set-default-source padsink.monitor
+load-module module-native-protocol-unix auth-anonymous=1 socket=$state/pulse/native
+PA
+  export XDG_RUNTIME_DIR="$state"
+  export PULSE_SERVER="unix:$state/pulse/native"
+  pulseaudio -n -F "$state/server.pa" --exit-idle-time=-1 --enable-memfd=no --daemonize=no \
+    --log-target=file:"$state/server.log" >/dev/null 2>&1 &
+  echo $! > "$state/server.pid"
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  if ! pactl info >/dev/null 2>&1; then
+    echo "sound server did not start; its log:" >&2; cat "$state/server.log" >&2; return 1
+  fi
+  # An idle null sink renders in 2 s bursts; a permanent low-latency reader and a suspend/resume keep it at 10 ms.
+  parec --latency-msec=10 >/dev/null 2>&1 &
+  echo $! > "$state/reader.pid"
+  sleep 0.2
+  pactl suspend-sink padsink 1 && pactl suspend-sink padsink 0
+}
+
+stop_server() {
+  for f in reader server; do
+    [ -f "$state/$f.pid" ] && kill "$(cat "$state/$f.pid")" 2>/dev/null
+    rm -f "$state/$f.pid"
+  done
+  return 0
+}
+
+case "$action" in
+  start) stop_server; start_server ;;
+  stop) stop_server ;;
+  *) echo "usage: sound-server.sh start|stop" >&2; exit 2 ;;
+esac

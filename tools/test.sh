@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the optimised and the sanitizer builds, starts the sound server (and, when the
+# tests need it, the X server), and runs every test in both builds.
+set -eu
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs=$(nproc)
+
+for preset in release asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+export SDL_NO_SIGNAL_HANDLERS=1
+export PAD_SOUND_STATE=${PAD_SOUND_STATE:-$(mktemp -d /tmp/padsampler-test.XXXXXX)}
+source tools/sound-server.sh start
+trap 'bash tools/sound-server.sh stop' EXIT
+
+status=0
+for preset in release asan; do
+  echo "== tests: $preset"
+  ctest --preset "$preset" -j "$jobs" || status=1
+done
+exit $status
