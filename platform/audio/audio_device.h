@@ -1,0 +1,22 @@
+#pragma once
+// Where the mix goes: a real output stream, a silent clock, or a test that renders by hand.
+
+#include <string>
+
+namespace pad {
+
+class Mixer;
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual int sampleRate() const = 0;
+    virtual int periodFrames() const = 0;
+    // Begins calling mixer.render() on the device's own thread (or, for a manual device, on the caller's).
+    virtual void start(Mixer& mixer) = 0;
+    // Returns once no render() runs or will run.
+    virtual void stop() = 0;
+    virtual std::string describe() const = 0;
+};
+
+}  // namespace pad

@@ -1,0 +1,197 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace pad {
+
+static_assert(std::atomic<float>::is_always_lock_free);
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+
+Mixer::Mixer(int slots, int sampleRate)
+    : m_slotCount(slots),
+      m_sampleRate(sampleRate),
+      m_fadeInFrames(static_cast<int>(std::lround(FadeInSeconds * sampleRate))),
+      m_fadeOutFrames(static_cast<int>(std::lround(FadeOutSeconds * sampleRate))),
+      m_gainRampFrames(static_cast<int>(std::lround(GainRampSeconds * sampleRate))),
+      m_slots(new Slot[static_cast<std::size_t>(slots)])
+{
+}
+
+Mixer::~Mixer()
+{
+    // The loader takes every hold back before it stops; anything left here is freed with the mixer.
+    for (SampleHold* hold : takeAllHolds())
+        delete hold;
+}
+
+uint32_t Mixer::beginStart(int slot)
+{
+    Slot& s = m_slots[slot];
+    s.wanted = true;
+    const uint32_t generation = s.requested.load(std::memory_order_relaxed) + 1;
+    s.requested.store(generation, std::memory_order_release);
+    return generation;
+}
+
+void Mixer::stop(int slot)
+{
+    Slot& s = m_slots[slot];
+    s.wanted = false;
+    s.requested.store(s.requested.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void Mixer::setGains(int slot, StereoGain gain)
+{
+    m_slots[slot].gainLeft.store(gain.left, std::memory_order_relaxed);
+    m_slots[slot].gainRight.store(gain.right, std::memory_order_relaxed);
+}
+
+void Mixer::setLoop(int slot, bool loop)
+{
+    m_slots[slot].loop.store(loop, std::memory_order_relaxed);
+}
+
+bool Mixer::isPlaying(int slot) const
+{
+    const Slot& s = m_slots[slot];
+    const uint32_t generation = s.requested.load(std::memory_order_relaxed);
+    return s.wanted && s.ended.load(std::memory_order_acquire) != generation &&
+           s.failed.load(std::memory_order_acquire) != generation;
+}
+
+uint32_t Mixer::requestedGeneration(int slot) const
+{
+    return m_slots[slot].requested.load(std::memory_order_acquire);
+}
+
+uint32_t Mixer::startedGeneration(int slot) const
+{
+    return m_slots[slot].started.load(std::memory_order_acquire);
+}
+
+bool Mixer::postStart(const StartCommand& command)
+{
+    return m_starts.push(command);
+}
+
+void Mixer::markFailed(int slot, uint32_t generation)
+{
+    m_slots[slot].failed.store(generation, std::memory_order_release);
+}
+
+SampleHold* Mixer::takeReturned()
+{
+    const auto hold = m_returns.pop();
+    return hold ? *hold : nullptr;
+}
+
+std::vector<SampleHold*> Mixer::takeAllHolds()
+{
+    std::vector<SampleHold*> holds;
+    while (auto command = m_starts.pop())
+        holds.push_back(command->hold);
+    for (int i = 0; i < m_slotCount; ++i) {
+        if (m_slots[i].current.busy())
+            holds.push_back(m_slots[i].current.take());
+        if (m_slots[i].fading.busy())
+            holds.push_back(m_slots[i].fading.take());
+    }
+    while (SampleHold* hold = takeReturned())
+        holds.push_back(hold);
+    return holds;
+}
+
+void Mixer::giveBack(SampleHold* hold)
+{
+    // Cannot fail while the loader keeps no more holds out than the queue holds; were it ever full, leaking one
+    // sample is better than freeing it here.
+    if (!m_returns.push(hold))
+        m_lostHolds.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Mixer::retire(Slot& slot)
+{
+    // The fading voice of a slot started three times within a fade is cut: a rare, short click beats a pile-up.
+    if (slot.fading.busy())
+        giveBack(slot.fading.take());
+    slot.current.release(m_fadeOutFrames);
+    std::swap(slot.current, slot.fading);
+}
+
+void Mixer::acceptStarts()
+{
+    while (auto command = m_starts.pop()) {
+        Slot& slot = m_slots[command->slot];
+        if (command->generation != slot.requested.load(std::memory_order_acquire)) {
+            giveBack(command->hold);  // stopped or restarted before its sample was ready
+            continue;
+        }
+        if (slot.current.busy())
+            retire(slot);
+        const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
+        slot.current.start(command->hold, command->generation, gain, m_fadeInFrames);
+    }
+}
+
+void Mixer::render(float* out, int frames)
+{
+#if defined(__SSE__)
+    // Flush denormals: fades towards zero must not slow the mix down.
+    _mm_setcsr(_mm_getcsr() | 0x8040);
+#endif
+    std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
+    acceptStarts();
+    int active = 0;
+    uint64_t starvedBefore = 0;
+    uint64_t starvedAfter = 0;
+    for (int i = 0; i < m_slotCount; ++i) {
+        Slot& slot = m_slots[i];
+        const uint32_t requested = slot.requested.load(std::memory_order_acquire);
+        if (slot.current.busy() && slot.current.generation() != requested)
+            retire(slot);
+        if (!slot.current.busy() && !slot.fading.busy())
+            continue;
+        const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
+        const bool loop = slot.loop.load(std::memory_order_relaxed);
+        starvedBefore += slot.current.starvedFrames() + slot.fading.starvedFrames();
+        if (slot.current.busy()) {
+            ++active;
+            if (slot.current.position() == 0)
+                slot.started.store(slot.current.generation(), std::memory_order_release);
+            if (slot.current.mix(out, frames, loop, target, m_gainRampFrames) == Voice::Result::Ended) {
+                slot.ended.store(slot.current.generation(), std::memory_order_release);
+                giveBack(slot.current.take());
+            }
+        }
+        if (slot.fading.busy()) {
+            ++active;
+            const Voice::Result result = slot.fading.mix(out, frames, loop, target, m_gainRampFrames);
+            if (result == Voice::Result::Ended || result == Voice::Result::Released)
+                giveBack(slot.fading.take());
+        }
+        starvedAfter += slot.current.starvedFrames() + slot.fading.starvedFrames();
+    }
+    uint64_t clipped = 0;
+    for (int i = 0; i < frames * 2; ++i) {
+        const float v = out[i];
+        if (v > 1.0f || v < -1.0f) {
+            out[i] = std::clamp(v, -1.0f, 1.0f);
+            ++clipped;
+        }
+    }
+    if (clipped)
+        m_clippedSamples.fetch_add(clipped, std::memory_order_relaxed);
+    if (starvedAfter > starvedBefore)
+        m_starvedFrames.fetch_add(starvedAfter - starvedBefore, std::memory_order_relaxed);
+    m_activeVoices.store(active, std::memory_order_relaxed);
+    m_framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+}
+
+}  // namespace pad

@@ -1,0 +1,105 @@
+#pragma once
+// The real-time mix: a fixed set of slots (one per player), each with a playing voice and a fading one. The audio
+// thread calls render(); the UI thread steers slots through atomics; the loader thread delivers decoded samples
+// through a queue and takes them back through another, so the audio thread never locks, allocates or frees.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/gain_laws.h"
+#include "platform/audio/spsc_queue.h"
+#include "platform/audio/voice.h"
+
+namespace pad {
+
+struct StartCommand {
+    int slot = 0;
+    uint32_t generation = 0;
+    SampleHold* hold = nullptr;
+};
+
+class Mixer {
+public:
+    static constexpr std::size_t StartQueueCapacity = 256;
+    // Every hold the loader has handed over fits here at once, so the audio thread can always give one back.
+    static constexpr std::size_t ReturnQueueCapacity = 1024;
+    static constexpr double FadeInSeconds = 0.001;
+    static constexpr double FadeOutSeconds = 0.005;
+    static constexpr double GainRampSeconds = 0.005;
+
+    Mixer(int slots, int sampleRate);
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    int slots() const { return m_slotCount; }
+    int sampleRate() const { return m_sampleRate; }
+
+    // Audio thread: writes frames of interleaved stereo, summed in float and limited to -1..1.
+    void render(float* out, int frames);
+
+    // UI thread. A new generation means "what the slot played before is over"; the loader's start for it follows.
+    uint32_t beginStart(int slot);
+    void stop(int slot);
+    void setGains(int slot, StereoGain gain);
+    void setLoop(int slot, bool loop);
+    // From beginStart until the sample ended by itself, could not be played, or stop.
+    bool isPlaying(int slot) const;
+
+    // Any thread.
+    uint32_t requestedGeneration(int slot) const;
+
+    // Loader thread.
+    bool postStart(const StartCommand& command);
+    void markFailed(int slot, uint32_t generation);
+    SampleHold* takeReturned();
+    // Loader thread, once no audio thread runs any more: every hold still queued or playing.
+    std::vector<SampleHold*> takeAllHolds();
+
+    // Any thread: what the audio thread has done so far.
+    uint64_t framesRendered() const { return m_framesRendered.load(std::memory_order_relaxed); }
+    uint64_t starvedFrames() const { return m_starvedFrames.load(std::memory_order_relaxed); }
+    uint64_t clippedSamples() const { return m_clippedSamples.load(std::memory_order_relaxed); }
+    // The generation whose first frames were last mixed on the slot.
+    uint32_t startedGeneration(int slot) const;
+    int activeVoices() const { return m_activeVoices.load(std::memory_order_relaxed); }
+
+private:
+    struct Slot {
+        // Written by the UI thread.
+        std::atomic<uint32_t> requested{0};
+        std::atomic<float> gainLeft{0.0f};
+        std::atomic<float> gainRight{0.0f};
+        std::atomic<bool> loop{false};
+        bool wanted = false;  // UI thread's own view
+        // Written by the audio thread or the loader.
+        std::atomic<uint32_t> ended{0};
+        std::atomic<uint32_t> failed{0};
+        std::atomic<uint32_t> started{0};
+        // Audio thread only.
+        Voice current;
+        Voice fading;
+    };
+
+    void acceptStarts();
+    void retire(Slot& slot);
+    void giveBack(SampleHold* hold);
+
+    int m_slotCount;
+    int m_sampleRate;
+    int m_fadeInFrames;
+    int m_fadeOutFrames;
+    int m_gainRampFrames;
+    std::unique_ptr<Slot[]> m_slots;
+    SpscQueue<StartCommand, StartQueueCapacity> m_starts;
+    SpscQueue<SampleHold*, ReturnQueueCapacity> m_returns;
+    std::atomic<uint64_t> m_framesRendered{0};
+    std::atomic<uint64_t> m_starvedFrames{0};
+    std::atomic<uint64_t> m_clippedSamples{0};
+    std::atomic<uint64_t> m_lostHolds{0};
+    std::atomic<int> m_activeVoices{0};
+};
+
+}  // namespace pad

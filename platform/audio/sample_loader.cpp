@@ -1,0 +1,172 @@
+#include "platform/audio/sample_loader.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "platform/audio/mixer.h"
+#include "platform/audio/sample.h"
+#include "platform/audio/sample_decoder.h"
+
+namespace pad {
+
+namespace {
+
+// While nothing decodes, the loader still wakes now and then to free the samples the mixer gave back.
+constexpr auto IdleWake = std::chrono::milliseconds(20);
+
+bool stampOf(const std::string& path, FileStamp& stamp)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<int64_t>(st.st_size);
+    return true;
+}
+
+}  // namespace
+
+SampleLoader::SampleLoader(Mixer& mixer, int outputRate) : m_mixer(mixer), m_outputRate(outputRate)
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+SampleLoader::~SampleLoader()
+{
+    shutdown();
+}
+
+void SampleLoader::request(int slot, uint32_t generation, const std::string& path)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back({slot, generation, path});
+    }
+    m_wake.notify_one();
+}
+
+void SampleLoader::shutdown()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping && !m_thread.joinable())
+            return;
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+    for (SampleHold* hold : m_mixer.takeAllHolds())
+        delete hold;
+    m_outstandingHolds = 0;
+    m_jobs.clear();
+}
+
+uint64_t SampleLoader::decodedFiles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_decodedFiles;
+}
+
+std::string SampleLoader::lastError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastError;
+}
+
+void SampleLoader::run()
+{
+    std::deque<Request> batch;
+    while (true) {
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_jobs.empty())
+                m_wake.wait_for(lock, IdleWake, [this] { return m_stopping || !m_requests.empty(); });
+            if (m_stopping)
+                return;
+            batch.swap(m_requests);
+        }
+        collectReturned();
+        for (const Request& request : batch)
+            handle(request);
+        batch.clear();
+        // One block of each file in turn, then back to new requests: a long file never delays another pad's start.
+        for (auto job = m_jobs.begin(); job != m_jobs.end();) {
+            if (job->decoder->decodeBlock(*job->sample))
+                ++job;
+            else
+                job = m_jobs.erase(job);
+        }
+        if (m_jobs.empty())
+            m_cache.trim();
+    }
+}
+
+void SampleLoader::handle(const Request& request)
+{
+    // A request that a later put or a close has overtaken is not worth decoding for.
+    if (m_mixer.requestedGeneration(request.slot) != request.generation)
+        return;
+    FileStamp stamp;
+    if (!stampOf(request.path, stamp))
+        return fail(request, "no such file, or not an ordinary file");
+    if (auto cached = m_cache.find(request.path, stamp))
+        return deliver(request.slot, request.generation, std::move(cached));
+
+    auto decoder = std::make_unique<SampleDecoder>(m_outputRate);
+    std::string error;
+    if (!decoder->open(request.path, error))
+        return fail(request, error);
+    auto sample = std::make_shared<Sample>();
+    bool more = true;
+    while (more && sample->framesReady() == 0)
+        more = decoder->decodeBlock(*sample);
+    if (sample->framesReady() == 0)
+        return fail(request, "the file holds no sound");
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_decodedFiles;
+    }
+    m_cache.insert(request.path, stamp, sample);
+    if (more)
+        m_jobs.push_back({std::move(decoder), sample});
+    deliver(request.slot, request.generation, std::move(sample));
+}
+
+void SampleLoader::fail(const Request& request, const std::string& why)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastError = request.path + ": " + why;
+    }
+    m_mixer.markFailed(request.slot, request.generation);
+}
+
+void SampleLoader::deliver(int slot, uint32_t generation, std::shared_ptr<const Sample> sample)
+{
+    auto* hold = new SampleHold{std::move(sample)};
+    // Keep no more holds out than the mixer's return queue takes, so the audio thread can always give them back.
+    while (m_outstandingHolds >= Mixer::ReturnQueueCapacity || !m_mixer.postStart({slot, generation, hold})) {
+        collectReturned();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                delete hold;
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ++m_outstandingHolds;
+}
+
+void SampleLoader::collectReturned()
+{
+    while (SampleHold* hold = m_mixer.takeReturned()) {
+        delete hold;
+        --m_outstandingHolds;
+    }
+}
+
+}  // namespace pad

@@ -1,0 +1,77 @@
+#pragma once
+// The loader thread: turns a slot's path into a decoded sample (from the cache, or decoded block by block) and hands
+// it to the mixer as soon as its first block is ready, so a start never waits for a whole file. It also deletes
+// the holds the mixer gives back, so samples are freed here and never on the audio thread.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/sample_cache.h"
+
+namespace pad {
+
+class Mixer;
+class Sample;
+class SampleDecoder;
+
+class SampleLoader {
+public:
+    static constexpr std::size_t CacheBudgetBytes = std::size_t{1} << 30;
+
+    SampleLoader(Mixer& mixer, int outputRate);
+    ~SampleLoader();
+    SampleLoader(const SampleLoader&) = delete;
+    SampleLoader& operator=(const SampleLoader&) = delete;
+
+    // UI thread; returns at once. The generation is the mixer's for this start.
+    void request(int slot, uint32_t generation, const std::string& path);
+
+    // UI thread, with the audio thread stopped: ends the loader thread and frees every sample the mixer held.
+    void shutdown();
+
+    // Any thread: samples decoded so far, and the reason the last file failed (for diagnostics).
+    uint64_t decodedFiles() const;
+    std::string lastError() const;
+
+private:
+    struct Request {
+        int slot;
+        uint32_t generation;
+        std::string path;
+    };
+    struct Job {
+        std::unique_ptr<SampleDecoder> decoder;
+        std::shared_ptr<Sample> sample;
+    };
+
+    void run();
+    void handle(const Request& request);
+    void deliver(int slot, uint32_t generation, std::shared_ptr<const Sample> sample);
+    void collectReturned();
+    void fail(const Request& request, const std::string& why);
+
+    Mixer& m_mixer;
+    int m_outputRate;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Request> m_requests;
+    bool m_stopping = false;
+    uint64_t m_decodedFiles = 0;
+    std::string m_lastError;
+
+    // Loader thread only.
+    SampleCache m_cache{CacheBudgetBytes};
+    std::vector<Job> m_jobs;
+    std::size_t m_outstandingHolds = 0;
+
+    std::thread m_thread;
+};
+
+}  // namespace pad

@@ -1,0 +1,63 @@
+#pragma once
+// One playing sample inside a slot: a read position, a fade envelope and smoothed channel gains. Audio thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/gain_laws.h"
+
+namespace pad {
+
+class Sample;
+
+// Keeps a decoded sample alive while the audio thread plays it. Made and deleted on the loader thread only; the
+// audio thread hands it back through a queue when it is done with it.
+struct SampleHold {
+    std::shared_ptr<const Sample> sample;
+};
+
+class Voice {
+public:
+    enum class Result { Idle, Playing, Ended, Released };
+
+    bool busy() const { return m_hold != nullptr; }
+    bool releasing() const { return m_releasing; }
+    uint32_t generation() const { return m_generation; }
+    int64_t position() const { return m_position; }
+
+    // Starts at the given gains with a fade-in, so that a sample that does not begin at zero does not click.
+    void start(SampleHold* hold, uint32_t generation, StereoGain gain, int fadeInFrames);
+    // Fades out from wherever the envelope is; mix() then reports Released.
+    void release(int fadeOutFrames);
+    // Adds the next frames to out (interleaved stereo). Gains move to target over rampFrames when target changes.
+    // Frames the loader has not decoded yet are silence and counted in starvedFrames.
+    Result mix(float* out, int frames, bool loop, StereoGain target, int rampFrames);
+    // Empties the voice; the caller returns the hold to the loader.
+    SampleHold* take();
+
+    uint64_t starvedFrames() const { return m_starved; }
+
+private:
+    void mixRun(float* out, const float* in, int64_t frames);
+    void setEnvelopeRamp(float target, int frames);
+
+    SampleHold* m_hold = nullptr;
+    const Sample* m_sample = nullptr;
+    uint32_t m_generation = 0;
+    int64_t m_position = 0;
+    bool m_releasing = false;
+
+    float m_envelope = 0.0f;
+    float m_envelopeTarget = 0.0f;
+    float m_envelopeStep = 0.0f;
+    int64_t m_envelopeRemaining = 0;
+
+    StereoGain m_gain{0.0f, 0.0f};
+    StereoGain m_gainTarget{0.0f, 0.0f};
+    StereoGain m_gainStep{0.0f, 0.0f};
+    int64_t m_gainRemaining = 0;
+
+    uint64_t m_starved = 0;
+};
+
+}  // namespace pad
