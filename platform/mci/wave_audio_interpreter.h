@@ -1,0 +1,45 @@
+#pragma once
+// The interpreter of the waveaudio commands the recorder sends, with devices addressed by alias:
+//   open new type waveaudio alias A      set A (alignment|bitspersample|samplespersec|channels|bytespersec) N ...
+//   record A    stop A    save A <file name, the rest of the line>    close A    close all
+//   status A (frames|dropped|take)       -- a reply: frames captured, frames lost to overruns, the take's file
+// Keywords and aliases ignore case. Members may be called from any thread; calls run one at a time.
+
+#include "platform/mci.h"
+#include "platform/mci/wave_audio_options.h"
+
+#include <map>
+#include <mutex>
+
+namespace pad {
+
+class CommandWords;
+class WaveAudioDevice;
+
+class WaveAudioInterpreter : public MciInterpreter {
+public:
+    // The product's interpreter: capture from the sound server's default input.
+    WaveAudioInterpreter();
+    explicit WaveAudioInterpreter(WaveAudioOptions options);
+    // Closes every device, as "close all" does.
+    ~WaveAudioInterpreter() override;
+
+    MciError send(std::string_view command, std::string& reply) override;
+    // The fixed text of the code; for the code of the last failure, followed by what is known of it.
+    std::string errorText(MciError code) override;
+
+private:
+    MciError run(const CommandWords& words, std::string& reply);
+    MciError open(const CommandWords& words);
+    MciError close(const CommandWords& words);
+    MciError set(WaveAudioDevice& device, const CommandWords& words);
+    MciError status(WaveAudioDevice& device, const CommandWords& words, std::string& reply);
+
+    std::mutex m_lock;  // one command at a time
+    WaveAudioOptions m_options;
+    std::map<std::string, std::unique_ptr<WaveAudioDevice>> m_devices;  // by aliasKey
+    MciError m_lastError = MciOk;
+    std::string m_lastDetail;
+};
+
+}  // namespace pad
