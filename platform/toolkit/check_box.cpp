@@ -1,0 +1,26 @@
+#include "platform/toolkit/check_box.h"
+
+#include "platform/toolkit/toolkit_error.h"
+
+namespace pad {
+
+void CheckBox::setValue(std::int16_t value)
+{
+    if (value < Unchecked || value > Grayed)
+        throw ToolkitError("Invalid property value");
+    m_value = value;
+    notify();
+}
+
+void CheckBox::setCaption(const std::string& caption)
+{
+    m_caption = caption;
+    notify();
+}
+
+void CheckBox::click()
+{
+    setValue(m_value == Unchecked ? Checked : Unchecked);
+}
+
+}  // namespace pad

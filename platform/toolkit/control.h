@@ -1,0 +1,40 @@
+#pragma once
+// What every control of the window has: its name as the layout gives it, its index in a control array (-1 when
+// it is not an element of one), its visibility, and the one view that observes it.
+
+#include <string>
+
+#include "platform/toolkit/control_observer.h"
+
+namespace pad {
+
+class Control {
+public:
+    Control() = default;
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    int Index() const { return m_index; }
+    void setName(std::string name, int index = -1);
+
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+
+    // One observer at a time; nullptr detaches. The view must detach before it is destroyed.
+    void setObserver(ControlObserver* observer) { m_observer = observer; }
+    ControlObserver* observer() const { return m_observer; }
+
+protected:
+    // Tells the view; called after every put, also when the value did not change.
+    void notify();
+
+private:
+    std::string m_name;
+    int m_index = -1;
+    bool m_visible = true;
+    ControlObserver* m_observer = nullptr;
+};
+
+}  // namespace pad

@@ -1,0 +1,61 @@
+#include "platform/toolkit/event_gate.h"
+
+#include <algorithm>
+
+namespace pad {
+
+void EventGate::dispatch(std::function<void()> handler)
+{
+    dispatchCoalesced(nullptr, std::move(handler));
+}
+
+void EventGate::dispatchCoalesced(const void* key, std::function<void()> handler)
+{
+    if (m_closed)
+        return;
+    if (m_busy) {
+        const bool waiting = key && std::any_of(m_queue.begin(), m_queue.end(),
+                                                [key](const Pending& p) { return p.key == key; });
+        if (!waiting)
+            m_queue.push_back({key, std::move(handler)});
+        return;
+    }
+    runAndDrain(std::move(handler));
+}
+
+void EventGate::close()
+{
+    m_closed = true;
+    m_queue.clear();
+}
+
+void EventGate::runAndDrain(std::function<void()> handler)
+{
+    struct BusyScope {
+        bool& busy;
+        explicit BusyScope(bool& b) : busy(b) { busy = true; }
+        ~BusyScope() { busy = false; }
+    } scope(m_busy);
+
+    runOne(handler);
+    while (!m_queue.empty() && !m_closed) {
+        Pending next = std::move(m_queue.front());
+        m_queue.pop_front();
+        runOne(next.handler);
+    }
+}
+
+void EventGate::runOne(const std::function<void()>& handler)
+{
+    if (!onUntrappedError) {
+        handler();
+        return;
+    }
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        onUntrappedError(error);
+    }
+}
+
+}  // namespace pad
