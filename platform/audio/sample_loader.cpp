@@ -42,6 +42,7 @@ void SampleLoader::request(int slot, uint32_t generation, const std::string& pat
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back({slot, generation, path});
+        ++m_requested;
     }
     m_wake.notify_one();
 }
@@ -55,12 +56,25 @@ void SampleLoader::shutdown()
         m_stopping = true;
     }
     m_wake.notify_one();
+    m_answered.notify_all();
     if (m_thread.joinable())
         m_thread.join();
     for (SampleHold* hold : m_mixer.takeAllHolds())
         delete hold;
     m_outstandingHolds = 0;
     m_jobs.clear();
+}
+
+void SampleLoader::waitAnswered()
+{
+    std::unique_lock lock(m_mutex);
+    m_answered.wait(lock, [this] { return m_handled == m_requested || m_stopping; });
+}
+
+void SampleLoader::waitIdle()
+{
+    std::unique_lock lock(m_mutex);
+    m_answered.wait(lock, [this] { return (m_handled == m_requested && m_decoding == 0) || m_stopping; });
 }
 
 uint64_t SampleLoader::decodedFiles() const
@@ -90,6 +104,7 @@ void SampleLoader::run()
         collectReturned();
         for (const Request& request : batch)
             handle(request);
+        publishProgress(batch.size());
         batch.clear();
         // One block of each file in turn, then back to new requests: a long file never delays another pad's start.
         for (auto job = m_jobs.begin(); job != m_jobs.end();) {
@@ -98,9 +113,20 @@ void SampleLoader::run()
             else
                 job = m_jobs.erase(job);
         }
+        publishProgress(0);
         if (m_jobs.empty())
             m_cache.trim();
     }
+}
+
+void SampleLoader::publishProgress(std::size_t handled)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_handled += handled;
+        m_decoding = m_jobs.size();
+    }
+    m_answered.notify_all();
 }
 
 void SampleLoader::handle(const Request& request)

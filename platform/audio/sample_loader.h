@@ -35,6 +35,13 @@ public:
     // UI thread, with the audio thread stopped: ends the loader thread and frees every sample the mixer held.
     void shutdown();
 
+    // Any thread: blocks until every request made so far has been answered (delivered to the mixer or failed).
+    // For tests and benchmarks, which then know the next render starts the voice.
+    void waitAnswered();
+    // Any thread: as waitAnswered, and every file is decoded to its end. Tests that render faster than real time
+    // wait for this, or they would outrun the decoding.
+    void waitIdle();
+
     // Any thread: samples decoded so far, and the reason the last file failed (for diagnostics).
     uint64_t decodedFiles() const;
     std::string lastError() const;
@@ -54,6 +61,7 @@ private:
     void handle(const Request& request);
     void deliver(int slot, uint32_t generation, std::shared_ptr<const Sample> sample);
     void collectReturned();
+    void publishProgress(std::size_t handled);
     void fail(const Request& request, const std::string& why);
 
     Mixer& m_mixer;
@@ -61,6 +69,10 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_answered;
+    uint64_t m_requested = 0;
+    uint64_t m_handled = 0;
+    std::size_t m_decoding = 0;  // files still being decoded, as last counted by the loader
     std::deque<Request> m_requests;
     bool m_stopping = false;
     uint64_t m_decodedFiles = 0;

@@ -1,0 +1,118 @@
+// Against the real sound server that the test command starts: a tone played by the engine arrives at the null
+// sink, read back from its monitor. Without the server's address in the environment there is nothing to test.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/mixer.h"
+#include "platform/media_player.h"
+#include "tests/audio/sound_files.h"
+
+namespace pad::test {
+namespace {
+
+// Reads the default source (the sink's monitor) as 16-bit stereo at 44.1 kHz through parec, in the background.
+class MonitorRecording {
+public:
+    explicit MonitorRecording(double seconds)
+    {
+        const std::string command = "timeout " + std::to_string(seconds) +
+                                    " parec --latency-msec=10 --format=s16le --rate=44100 --channels=2 --raw";
+        m_pipe = ::popen(command.c_str(), "r");
+    }
+    ~MonitorRecording()
+    {
+        if (m_pipe)
+            ::pclose(m_pipe);
+    }
+    // Blocks until the recording ends; samples as floats, interleaved stereo.
+    std::vector<float> collect()
+    {
+        std::vector<float> out;
+        short frame[512];
+        std::size_t got = 0;
+        while (m_pipe && (got = std::fread(frame, sizeof(short), 512, m_pipe)) > 0)
+            for (std::size_t i = 0; i < got; ++i)
+                out.push_back(static_cast<float>(frame[i]) / 32768.0f);
+        if (out.size() % 2)
+            out.pop_back();
+        return out;
+    }
+
+private:
+    FILE* m_pipe = nullptr;
+};
+
+bool serverConfigured()
+{
+    return std::getenv("PULSE_SERVER") != nullptr;
+}
+
+TEST(SoundServer, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
+{
+    if (!serverConfigured())
+        GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
+    TempFolder files;
+    const std::string path = files.path("tone.wav");
+    writeSound(path, 44100, 2, 44100 * 2, sine(1000.0, 0.5));
+
+    auto engine = AudioEngine::openDefaultOutput();
+    EXPECT_NE(engine->device().describe().find("pulseaudio"), std::string::npos) << engine->device().describe();
+    EXPECT_LE(engine->device().periodFrames(), 256);
+    MonitorRecording monitor(2.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    MediaPlayer player(*engine, 0);
+    player.settings.setVolume(100);
+    player.setURL(path);
+    const auto recorded = monitor.collect();
+    ASSERT_GT(recorded.size(), 44100u * 2);
+
+    // Find the tone and measure its middle second.
+    long start = 0;
+    while (start < static_cast<long>(recorded.size() / 2) && std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
+        ++start;
+    ASSERT_LT(start + 66150, static_cast<long>(recorded.size() / 2)) << "the tone did not arrive in time";
+    const long from = start + 22050;
+    const long to = start + 66150;
+    EXPECT_NEAR(rms(recorded, 0, from, to), 0.5 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(rms(recorded, 1, from, to), 0.5 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(zeroCrossingHz(recorded, 0, from, to, 44100), 1000.0, 1.0);
+}
+
+TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)
+{
+    // A driver that does not exist stands for a machine without sound.
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
+    auto engine = AudioEngine::openDefaultOutput();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(engine->device().describe(), "silent clock");
+    EXPECT_NE(said.find("no sound"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    TempFolder files;
+    const std::string path = files.path("short.wav");
+    writeSound(path, 44100, 2, 4410, sine(441.0, 0.5));
+    MediaPlayer player(*engine, 3);
+    player.setURL(path);
+    EXPECT_EQ(player.playState(), MediaPlayer::Playing);
+    // A tenth of a second of sound ends on the clock, as it would on a sound card.
+    for (int i = 0; i < 200 && player.playState() == MediaPlayer::Playing; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
+    EXPECT_GE(engine->mixer().framesRendered(), 4410u);
+}
+
+}  // namespace
+}  // namespace pad::test
