@@ -1,0 +1,244 @@
+// The interpreter on the real capture path: the sound server's default input, which the test command sets to the
+// monitor of a null sink, so that a tone played into the sink is what gets recorded.
+
+#include "tests/mci/mci_test_support.h"
+
+#include <pulse/simple.h>
+#include <sndfile.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <linux/capability.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace pad::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double ToneHz = 1000.0;
+
+// Plays a sine of ToneHz at half scale into the default sink until destroyed.
+class TonePlayer {
+public:
+    TonePlayer()
+    {
+        pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
+        pa_buffer_attr attr{static_cast<std::uint32_t>(-1), 4096, static_cast<std::uint32_t>(-1),
+                            static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1)};
+        m_stream = pa_simple_new(nullptr, "mci test", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, &attr,
+                                 nullptr);
+        if (m_stream)
+            m_thread = std::thread([this] { play(); });
+    }
+    ~TonePlayer()
+    {
+        m_running = false;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_stream)
+            pa_simple_free(m_stream);
+    }
+    bool playing() const { return m_stream != nullptr; }
+
+private:
+    void play()
+    {
+        std::vector<short> block(2 * 441);
+        std::uint64_t frame = 0;
+        while (m_running) {
+            for (std::size_t i = 0; i < block.size(); i += 2, ++frame) {
+                auto v = static_cast<short>(16384 * std::sin(2 * M_PI * ToneHz * static_cast<double>(frame) / 44100));
+                block[i] = block[i + 1] = v;
+            }
+            if (pa_simple_write(m_stream, block.data(), block.size() * sizeof(short), nullptr) != 0)
+                break;
+        }
+    }
+
+    pa_simple* m_stream = nullptr;
+    std::atomic<bool> m_running{true};
+    std::thread m_thread;
+};
+
+struct ReadBack {
+    SF_INFO info{};
+    std::vector<short> samples;
+};
+
+ReadBack readWav(const std::string& path)
+{
+    ReadBack r;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &r.info);
+    EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+    if (file) {
+        r.samples.resize(static_cast<std::size_t>(r.info.frames * r.info.channels));
+        sf_readf_short(file, r.samples.data(), r.info.frames);
+        sf_close(file);
+    }
+    return r;
+}
+
+class SoundServer : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_F(SoundServer, RecordsATonePlayedIntoTheSink)
+{
+    TonePlayer tone;
+    ASSERT_TRUE(tone.playing()) << "no sound server: start one with tools/sound-server.sh";
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(startRecorderTake(), MciOk);
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(mci("stop capture"), MciOk);
+    std::string dropped;
+    EXPECT_EQ(mci("status capture dropped", &dropped), MciOk);
+    EXPECT_EQ(dropped, "0");
+    ASSERT_EQ(mci("save capture 22_12_2026_15_04_05.WAV"), MciOk);
+    ASSERT_EQ(mci("close capture"), MciOk);
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"22_12_2026_15_04_05.WAV"});
+
+    ReadBack r = readWav("22_12_2026_15_04_05.WAV");
+    EXPECT_EQ(r.info.samplerate, 44100);
+    EXPECT_EQ(r.info.channels, 2);
+    EXPECT_EQ(r.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_NEAR(static_cast<double>(r.info.frames) / 44100, 2.0, 0.15);
+    // The middle second, away from the edges: the tone's frequency by zero crossings, and its level.
+    std::size_t from = 2 * 22050, frames = 44100;
+    ASSERT_GE(r.samples.size(), 2 * (from / 2 + frames));
+    int crossings = 0;
+    double energy = 0;
+    for (std::size_t i = from; i < from + 2 * frames; i += 2) {
+        crossings += (r.samples[i] < 0) != (r.samples[i + 2] < 0);
+        energy += static_cast<double>(r.samples[i]) * r.samples[i];
+    }
+    EXPECT_NEAR(crossings / 2.0, ToneHz, ToneHz * 0.01);
+    EXPECT_NEAR(std::sqrt(energy / frames), 16384 / std::sqrt(2.0), 2000);
+}
+
+// Clears the capabilities that let root write into any folder, for the calling thread, while it lives.
+class WithoutFolderOverride {
+public:
+    WithoutFolderOverride()
+    {
+        ::syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        ::syscall(SYS_capset, &m_header, reduced);
+    }
+    ~WithoutFolderOverride() { ::syscall(SYS_capset, &m_header, m_saved); }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+};
+
+TEST_F(SoundServer, UnwritableFolderFailsAtRecord)
+{
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    WithoutFolderOverride asUser;
+    EXPECT_EQ(startRecorderTake(), MciErrFileNotWritable);
+    EXPECT_NE(mciText(MciErrFileNotWritable).find("may not be written"), std::string::npos);
+    EXPECT_EQ(mci("close all"), MciOk);
+    EXPECT_TRUE(folder.files().empty());
+}
+
+// Points the client library at another server address for one test.
+class ServerAddress {
+public:
+    explicit ServerAddress(const std::string& address)
+    {
+        if (const char* old = std::getenv("PULSE_SERVER"))
+            m_old = old;
+        ::setenv("PULSE_SERVER", address.c_str(), 1);
+    }
+    ~ServerAddress()
+    {
+        if (m_old.empty())
+            ::unsetenv("PULSE_SERVER");
+        else
+            ::setenv("PULSE_SERVER", m_old.c_str(), 1);
+    }
+
+private:
+    std::string m_old;
+};
+
+TEST_F(SoundServer, NoServerMeansNoCaptureDevice)
+{
+    ServerAddress nowhere("unix:" + (folder.path() / "no-server").string());
+    EXPECT_EQ(startRecorderTake(), MciErrNoCaptureDevice);
+    EXPECT_NE(mciText(MciErrNoCaptureDevice).find("sound server"), std::string::npos);
+    EXPECT_TRUE(folder.files().empty());
+}
+
+TEST_F(SoundServer, ServerThatNeverAnswersDoesNotHoldTheCaller)
+{
+    // A socket that takes connections into its backlog and never speaks: the client library would wait on it.
+    std::string path = (folder.path() / "silent").string();
+    int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ServerAddress mute("unix:" + path);
+    WaveAudioOptions options = WaveAudioOptions::defaults();
+    options.connectTimeout = 1000ms;
+    {
+        InstalledInterpreter installed(std::make_shared<WaveAudioInterpreter>(options));
+        EXPECT_EQ(mci("open new type waveaudio alias capture"), MciErrNoCaptureDevice);
+    }
+    ::close(silent);  // the abandoned connect now fails and its thread ends
+}
+
+TEST_F(SoundServer, KilledTakeLeavesAPlayableFile)
+{
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char helperPath[] = MCI_TAKE_HELPER;
+    char* argv[] = {helperPath, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, helperPath, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char said[32] = {};
+    ssize_t n = ::read(out[0], said, sizeof said - 1);
+    ::close(out[0]);
+    bool recording = n > 0 && std::string(said) == "recording\n";
+    if (recording)
+        std::this_thread::sleep_for(2500ms);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(recording) << said;
+
+    std::vector<std::string> files = folder.files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("pad-take-", 0), 0u) << files[0];
+    ReadBack r = readWav(files[0]);
+    EXPECT_EQ(r.info.samplerate, 44100);
+    EXPECT_EQ(r.info.channels, 2);
+    // The sizes are rewritten every second: the header covers the take up to at most about a second before the kill.
+    double seconds = static_cast<double>(r.info.frames) / 44100;
+    EXPECT_GE(seconds, 1.3);
+    EXPECT_LE(seconds, 2.6);
+    EXPECT_EQ(static_cast<std::size_t>(r.info.frames) * 2, r.samples.size());
+}
+
+}  // namespace
+}  // namespace pad::test
