@@ -393,11 +393,15 @@ def transport(svg):
     for cx in centres:
         svg.rect(cx - 11, 540, cx + 11, 550, fill="url(#blackKey)", rx=2)
         svg.line(cx - 9, 540.8, cx + 9, 540.8, stroke="#5d6168", sw=0.6)
-    svg.text((centres[0] + centres[1]) / 2, 536, "STEP", size=6.5, spacing=0.8)
+    # STEP and BAR each name a pair of keys: a rule spans the pair, broken by the legend.
+    for first, legend, half in ((0, "STEP", 13), (3, "BAR", 10)):
+        mid = (centres[first] + centres[first + 1]) / 2
+        svg.line(centres[first] - 10, 533.5, mid - half, 533.5, stroke=INK, sw=0.6)
+        svg.line(mid + half, 533.5, centres[first + 1] + 10, 533.5, stroke=INK, sw=0.6)
+        svg.line(centres[first] - 10, 533.2, centres[first] - 10, 537, stroke=INK, sw=0.6)
+        svg.line(centres[first + 1] + 10, 533.2, centres[first + 1] + 10, 537, stroke=INK, sw=0.6)
+        svg.text(mid, 536, legend, size=6.5, spacing=0.8)
     svg.text(centres[2], 536, "GOTO", size=6.5, spacing=0.8)
-    svg.text((centres[3] + centres[4]) / 2, 536, "BAR", size=6.5, spacing=0.8)
-    svg.line(centres[0] - 8, 532.5, centres[0] + 8, 532.5, stroke=INK, sw=0.6)
-    svg.line(centres[4] - 8, 532.5, centres[4] + 8, 532.5, stroke=INK, sw=0.6)
     svg.text(centres[2], 576, "RECORD", size=7.5, spacing=1.5)
     svg.line(642, 573.5, 720, 573.5, stroke=INK, sw=0.7)
     svg.line(769, 573.5, 843, 573.5, stroke=INK, sw=0.7)
