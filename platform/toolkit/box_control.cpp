@@ -4,59 +4,62 @@ namespace pad {
 
 void BoxControl::setLeft(float twips)
 {
-    m_left = twips;
-    notify();
+    assign(m_left, twips);
 }
 
 void BoxControl::setTop(float twips)
 {
-    m_top = twips;
-    notify();
+    assign(m_top, twips);
 }
 
 void BoxControl::setWidth(float twips)
 {
-    m_width = twips;
-    notify();
+    assign(m_width, twips);
 }
 
 void BoxControl::setHeight(float twips)
 {
-    m_height = twips;
-    notify();
+    assign(m_height, twips);
 }
 
 void BoxControl::move(float left, float top, float width, float height)
 {
+    const float old[] = {m_left, m_top, m_width, m_height};
     m_left = left;
     m_top = top;
     m_width = width;
     m_height = height;
-    notify();
+    try {
+        notify();
+    } catch (...) {
+        m_left = old[0];
+        m_top = old[1];
+        m_width = old[2];
+        m_height = old[3];
+        throw;
+    }
 }
 
 void BoxControl::setBackColor(OleColor colour)
 {
-    m_backColor = colour;
-    notify();
+    assign(m_backColor, colour);
 }
 
 void BoxControl::setForeColor(OleColor colour)
 {
-    m_foreColor = colour;
-    notify();
+    assign(m_foreColor, colour);
 }
 
 void BoxControl::setFont(const FontSpec& font)
 {
-    m_font = font;
-    notify();
+    assign(m_font, font);
 }
 
 void BoxControl::setFontSize(float points)
 {
-    m_font.size = points;
-    notify();
+    FontSpec font = m_font;
+    font.size = points;
+    assign(m_font, std::move(font));
 }
 
 }  // namespace pad

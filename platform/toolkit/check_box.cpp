@@ -8,14 +8,12 @@ void CheckBox::setValue(std::int16_t value)
 {
     if (value < Unchecked || value > Grayed)
         throw ToolkitError("Invalid property value");
-    m_value = value;
-    notify();
+    assign(m_value, value);
 }
 
 void CheckBox::setCaption(const std::string& caption)
 {
-    m_caption = caption;
-    notify();
+    assign(m_caption, caption);
 }
 
 void CheckBox::click()

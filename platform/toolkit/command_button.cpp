@@ -4,14 +4,12 @@ namespace pad {
 
 void CommandButton::setCaption(const std::string& caption)
 {
-    m_caption = caption;
-    notify();
+    assign(m_caption, caption);
 }
 
 void CommandButton::setStyle(ButtonStyle style)
 {
-    m_style = style;
-    notify();
+    assign(m_style, style);
 }
 
 void CommandButton::click()

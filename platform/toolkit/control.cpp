@@ -10,8 +10,7 @@ void Control::setName(std::string name, int index)
 
 void Control::setVisible(bool visible)
 {
-    m_visible = visible;
-    notify();
+    assign(m_visible, visible);
 }
 
 void Control::notify()

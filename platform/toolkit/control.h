@@ -3,6 +3,7 @@
 // it is not an element of one), its visibility, and the one view that observes it.
 
 #include <string>
+#include <utility>
 
 #include "platform/toolkit/control_observer.h"
 
@@ -29,6 +30,20 @@ public:
 protected:
     // Tells the view; called after every put, also when the value did not change.
     void notify();
+    // Puts a property and tells the view; when the view refuses (throws), the property keeps its old value and
+    // the put fails in its caller.
+    template <typename T, typename V>
+    void assign(T& property, V&& value)
+    {
+        T old = property;
+        property = std::forward<V>(value);
+        try {
+            notify();
+        } catch (...) {
+            property = std::move(old);
+            throw;
+        }
+    }
 
 private:
     std::string m_name;

@@ -19,60 +19,51 @@ Form::Form() : BoxControl(colour::ButtonFace, colour::ButtonText)
 
 void Form::setCaption(const std::string& caption)
 {
-    m_caption = caption;
-    notify();
+    assign(m_caption, caption);
 }
 
 void Form::setBorderStyle(std::int16_t style)
 {
     requireInRange(style, 0, 5);
-    m_borderStyle = style;
-    notify();
+    assign(m_borderStyle, style);
 }
 
 void Form::setAppearance(std::int16_t appearance)
 {
     requireInRange(appearance, Flat, ThreeD);
-    m_appearance = appearance;
-    notify();
+    assign(m_appearance, appearance);
 }
 
 void Form::setWindowState(std::int16_t state)
 {
     requireInRange(state, Normal, Maximized);
-    m_windowState = state;
-    notify();
+    assign(m_windowState, state);
 }
 
 void Form::setMaxButton(bool shown)
 {
-    m_maxButton = shown;
-    notify();
+    assign(m_maxButton, shown);
 }
 
 void Form::setMinButton(bool shown)
 {
-    m_minButton = shown;
-    notify();
+    assign(m_minButton, shown);
 }
 
 void Form::setStartUpPosition(std::int16_t position)
 {
     requireInRange(position, 0, 3);
-    m_startUpPosition = position;
-    notify();
+    assign(m_startUpPosition, position);
 }
 
 void Form::setIcon(const std::string& path)
 {
-    m_icon = path;
-    notify();
+    assign(m_icon, path);
 }
 
 void Form::setPicture(const std::string& path)
 {
-    m_picture = path;
-    notify();
+    assign(m_picture, path);
 }
 
 void Form::Show()

@@ -6,16 +6,14 @@ namespace pad {
 
 void Label::setCaption(const std::string& caption)
 {
-    m_caption = caption;
-    notify();
+    assign(m_caption, caption);
 }
 
 void Label::setBackStyle(std::int16_t style)
 {
     if (style != Transparent && style != Opaque)
         throw ToolkitError("Invalid property value");
-    m_backStyle = style;
-    notify();
+    assign(m_backStyle, style);
 }
 
 }  // namespace pad

@@ -6,40 +6,34 @@ namespace pad {
 
 void Line::setX1(float twips)
 {
-    m_x1 = twips;
-    notify();
+    assign(m_x1, twips);
 }
 
 void Line::setY1(float twips)
 {
-    m_y1 = twips;
-    notify();
+    assign(m_y1, twips);
 }
 
 void Line::setX2(float twips)
 {
-    m_x2 = twips;
-    notify();
+    assign(m_x2, twips);
 }
 
 void Line::setY2(float twips)
 {
-    m_y2 = twips;
-    notify();
+    assign(m_y2, twips);
 }
 
 void Line::setBorderColor(OleColor colour)
 {
-    m_borderColor = colour;
-    notify();
+    assign(m_borderColor, colour);
 }
 
 void Line::setBorderWidth(std::int16_t pixels)
 {
     if (pixels < 1)
         throw ToolkitError("Invalid property value");
-    m_borderWidth = pixels;
-    notify();
+    assign(m_borderWidth, pixels);
 }
 
 }  // namespace pad

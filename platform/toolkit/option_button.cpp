@@ -13,32 +13,28 @@ OptionButton::~OptionButton()
 void OptionButton::setValue(bool value)
 {
     if (!value) {
-        m_value = false;
-        notify();
+        assign(m_value, false);
         return;
     }
     if (m_value)
         return;
     if (m_group)
         m_group->selectOnly(*this);
-    m_value = true;
-    notify();
+    assign(m_value, true);
     if (onClick)
         onClick();
 }
 
 void OptionButton::setCaption(const std::string& caption)
 {
-    m_caption = caption;
-    notify();
+    assign(m_caption, caption);
 }
 
 void OptionButton::clearFromGroup()
 {
     if (!m_value)
         return;
-    m_value = false;
-    notify();
+    assign(m_value, false);
 }
 
 OptionGroup::~OptionGroup()

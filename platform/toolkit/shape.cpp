@@ -15,34 +15,29 @@ void requireInRange(std::int16_t value, std::int16_t low, std::int16_t high)
 void Shape::setKind(std::int16_t kind)
 {
     requireInRange(kind, 0, 5);
-    m_kind = kind;
-    notify();
+    assign(m_kind, kind);
 }
 
 void Shape::setBackStyle(std::int16_t style)
 {
     requireInRange(style, Transparent, Opaque);
-    m_backStyle = style;
-    notify();
+    assign(m_backStyle, style);
 }
 
 void Shape::setFillStyle(std::int16_t style)
 {
     requireInRange(style, 0, 7);
-    m_fillStyle = style;
-    notify();
+    assign(m_fillStyle, style);
 }
 
 void Shape::setFillColor(OleColor colour)
 {
-    m_fillColor = colour;
-    notify();
+    assign(m_fillColor, colour);
 }
 
 void Shape::setBorderColor(OleColor colour)
 {
-    m_borderColor = colour;
-    notify();
+    assign(m_borderColor, colour);
 }
 
 }  // namespace pad

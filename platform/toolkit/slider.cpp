@@ -20,50 +20,43 @@ void Slider::setValue(std::int32_t value)
 {
     if (value < m_min || value > m_max)
         throw ToolkitError("Invalid property value");
-    m_value = value;
-    notify();
+    assign(m_value, value);
 }
 
 void Slider::setSmallChange(std::int32_t step)
 {
     if (step < 0)
         throw ToolkitError("Invalid property value");
-    m_smallChange = step;
-    notify();
+    assign(m_smallChange, step);
 }
 
 void Slider::setLargeChange(std::int32_t step)
 {
     if (step < 0)
         throw ToolkitError("Invalid property value");
-    m_largeChange = step;
-    notify();
+    assign(m_largeChange, step);
 }
 
 void Slider::setOrientation(Orientation orientation)
 {
-    m_orientation = orientation;
-    notify();
+    assign(m_orientation, orientation);
 }
 
 void Slider::setTickStyle(TickStyle style)
 {
-    m_tickStyle = style;
-    notify();
+    assign(m_tickStyle, style);
 }
 
 void Slider::setTickFrequency(std::int32_t frequency)
 {
     if (frequency < 1)
         throw ToolkitError("Invalid property value");
-    m_tickFrequency = frequency;
-    notify();
+    assign(m_tickFrequency, frequency);
 }
 
 void Slider::setSelectRange(bool on)
 {
-    m_selectRange = on;
-    notify();
+    assign(m_selectRange, on);
 }
 
 void Slider::mouseUp(std::int16_t button, std::int16_t shift, float x, float y)

@@ -8,14 +8,12 @@ void Timer::setInterval(std::int32_t milliseconds)
 {
     if (milliseconds < 0 || milliseconds > 65535)
         throw ToolkitError("Invalid property value");
-    m_interval = milliseconds;
-    notify();
+    assign(m_interval, milliseconds);
 }
 
 void Timer::setEnabled(bool enabled)
 {
-    m_enabled = enabled;
-    notify();
+    assign(m_enabled, enabled);
 }
 
 void Timer::tick()

@@ -2,6 +2,7 @@
 // bounds, the check box toggle, the slider's range.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,25 @@ TEST(ControlReadBack, EveryPutTellsTheView)
     label.setObserver(nullptr);
     label.setCaption("x");
     EXPECT_EQ(view.changes, 3);
+}
+
+TEST(ControlReadBack, APutTheViewRefusesFailsAndKeepsTheOldValue)
+{
+    struct RefusingView : ControlObserver {
+        void modelChanged() override { throw std::runtime_error("refused"); }
+    } view;
+    CommandButton button;
+    button.setBackColor(0x000000FF);
+    button.move(1, 2, 3, 4);
+    button.setObserver(&view);
+    EXPECT_THROW(button.setBackColor(0x00000000), std::runtime_error);
+    EXPECT_THROW(button.move(10, 20, 30, 40), std::runtime_error);
+    EXPECT_THROW(button.setFontSize(6), std::runtime_error);
+    button.setObserver(nullptr);
+    EXPECT_EQ(button.BackColor(), 0x000000FFu);
+    EXPECT_EQ((std::vector<float>{button.Left(), button.Top(), button.Width(), button.Height()}),
+              (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(button.Font().size, 8.25f);
 }
 
 struct OptionFixture : ::testing::Test {
