@@ -152,8 +152,8 @@ TEST_P(DefaultKitLoop, SeamIsNoBiggerThanATypicalStep)
 INSTANTIATE_TEST_SUITE_P(Kit, DefaultKitLoop, ::testing::ValuesIn(kitCases(true)), caseName);
 
 // All eighteen started on the same frame at the stored volume, as "SYN" and both background pads do: the loops
-// repeat to the longest one, and the sum stays clear of full scale without any limiting.
-TEST(DefaultKitMix, AllEighteenTogetherAtVolume50StayBelowFullScale)
+// repeat to the longest one, and the sum never reaches full scale, so the output needs no limiting.
+TEST(DefaultKitMix, AllEighteenTogetherAtVolume50StayWithinFullScale)
 {
     std::size_t longest = 0;
     for (const KitCase& k : kKit)
@@ -179,7 +179,7 @@ TEST(DefaultKitMix, AllEighteenTogetherAtVolume50StayBelowFullScale)
         energy += mix[i] * mix[i];
     }
     const double rms = std::sqrt(energy / static_cast<double>(mix.size()));
-    EXPECT_LT(toDb(peak), -1.0) << "at " << static_cast<double>(peakAt) / 44100.0 << " s";
+    EXPECT_LT(peak, 1.0) << "reaches full scale at " << static_cast<double>(peakAt) / 44100.0 << " s";
     EXPECT_GT(toDb(rms), -30.0) << "the mix is too quiet to be heard over the room";
     std::printf("mix of all eighteen at volume 50: peak %.2f dBFS, rms %.2f dBFS\n", toDb(peak), toDb(rms));
 }

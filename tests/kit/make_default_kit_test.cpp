@@ -2,6 +2,8 @@
 // fails loudly when it cannot.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +39,9 @@ class MakeDefaultKit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("kit test " + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    std::to_string(std::rand()));
+        // ctest runs each test in a process of its own, side by side: the process id keeps their folders apart.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder = fs::temp_directory_path() / ("kit test " + std::to_string(::getpid()) + " " + test);
         fs::remove_all(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }
