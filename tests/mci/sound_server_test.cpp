@@ -3,6 +3,7 @@
 
 #include "tests/mci/mci_test_support.h"
 
+#include <SDL.h>
 #include <pulse/simple.h>
 #include <sndfile.h>
 
@@ -27,10 +28,21 @@ using namespace std::chrono_literals;
 
 constexpr double ToneHz = 1000.0;
 
-// Plays a sine of ToneHz at half scale into the default sink until destroyed.
+short toneSample(std::uint64_t frame)
+{
+    return static_cast<short>(16384 * std::sin(2 * M_PI * ToneHz * static_cast<double>(frame) / 44100));
+}
+
 class TonePlayer {
 public:
-    TonePlayer()
+    virtual ~TonePlayer() = default;
+    virtual bool playing() const = 0;
+};
+
+// Plays a sine of ToneHz at half scale into the default sink from a client stream of its own until destroyed.
+class PulseTonePlayer : public TonePlayer {
+public:
+    PulseTonePlayer()
     {
         pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
         pa_buffer_attr attr{static_cast<std::uint32_t>(-1), 4096, static_cast<std::uint32_t>(-1),
@@ -40,7 +52,7 @@ public:
         if (m_stream)
             m_thread = std::thread([this] { play(); });
     }
-    ~TonePlayer()
+    ~PulseTonePlayer() override
     {
         m_running = false;
         if (m_thread.joinable())
@@ -48,7 +60,7 @@ public:
         if (m_stream)
             pa_simple_free(m_stream);
     }
-    bool playing() const { return m_stream != nullptr; }
+    bool playing() const override { return m_stream != nullptr; }
 
 private:
     void play()
@@ -56,10 +68,8 @@ private:
         std::vector<short> block(2 * 441);
         std::uint64_t frame = 0;
         while (m_running) {
-            for (std::size_t i = 0; i < block.size(); i += 2, ++frame) {
-                auto v = static_cast<short>(16384 * std::sin(2 * M_PI * ToneHz * static_cast<double>(frame) / 44100));
-                block[i] = block[i + 1] = v;
-            }
+            for (std::size_t i = 0; i < block.size(); i += 2, ++frame)
+                block[i] = block[i + 1] = toneSample(frame);
             if (pa_simple_write(m_stream, block.data(), block.size() * sizeof(short), nullptr) != 0)
                 break;
         }
@@ -68,6 +78,46 @@ private:
     pa_simple* m_stream = nullptr;
     std::atomic<bool> m_running{true};
     std::thread m_thread;
+};
+
+// The same tone from SDL's pulseaudio driver at 256 frames in this very process, as the panel plays its pads: the
+// capture must keep up with it (SDL's own capture through that driver does not).
+class SdlTonePlayer : public TonePlayer {
+public:
+    SdlTonePlayer()
+    {
+        ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return;
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 256;
+        want.callback = [](void* self, Uint8* out, int bytes) { static_cast<SdlTonePlayer*>(self)->fill(out, bytes); };
+        want.userdata = this;
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (m_device != 0)
+            SDL_PauseAudioDevice(m_device, 0);
+    }
+    ~SdlTonePlayer() override
+    {
+        if (m_device != 0)
+            SDL_CloseAudioDevice(m_device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool playing() const override { return m_device != 0; }
+
+private:
+    void fill(Uint8* out, int bytes)
+    {
+        auto* samples = reinterpret_cast<short*>(out);
+        for (int i = 0; i < bytes / 2; i += 2, ++m_frame)
+            samples[i] = samples[i + 1] = toneSample(m_frame);
+    }
+
+    SDL_AudioDeviceID m_device = 0;
+    std::uint64_t m_frame = 0;
 };
 
 struct ReadBack {
@@ -93,10 +143,16 @@ protected:
     ScratchFolder folder;
 };
 
-TEST_F(SoundServer, RecordsATonePlayedIntoTheSink)
+class RecordedTone : public SoundServer, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordedTone, HasTheFormatLengthPitchAndLevelPlayed)
 {
-    TonePlayer tone;
-    ASSERT_TRUE(tone.playing()) << "no sound server: start one with tools/sound-server.sh";
+    std::unique_ptr<TonePlayer> tone;
+    if (GetParam())
+        tone = std::make_unique<SdlTonePlayer>();
+    else
+        tone = std::make_unique<PulseTonePlayer>();
+    ASSERT_TRUE(tone->playing()) << "no sound server: start one with tools/sound-server.sh";
     std::this_thread::sleep_for(300ms);
     ASSERT_EQ(startRecorderTake(), MciOk);
     std::this_thread::sleep_for(2s);
@@ -125,6 +181,9 @@ TEST_F(SoundServer, RecordsATonePlayedIntoTheSink)
     EXPECT_NEAR(crossings / 2.0, ToneHz, ToneHz * 0.01);
     EXPECT_NEAR(std::sqrt(energy / frames), 16384 / std::sqrt(2.0), 2000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Player, RecordedTone, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SdlInThisProcess" : "OtherClient"; });
 
 // Clears the capabilities that let root write into any folder, for the calling thread, while it lives.
 class WithoutFolderOverride {
