@@ -1,7 +1,7 @@
 #pragma once
-// Where each visible control of the stored layout stands, in twips, and what the picture must show under it.
-// The places are written out from the layout tables (pads, pickers, buttons, labels, lines, shapes, sliders),
-// the volume bars and pan lamps where start-up puts them; the checks say which printed area names each control.
+// Where each visible control of the stored layout stands, in twips, and what the picture must show under it:
+// the places come from the panel's own stored layout (the volume bars and pan lamps where start-up puts them),
+// the printed area that names each control from a table here.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@ namespace assets_test {
 
 // What the picture shows under a control (checked over the control's own pixels).
 enum class Ground {
+    Unknown,      // a control this table has no printed area for: always a failure
     Dark,         // a dark printed area: the pad square, a key seat, the display's label strip
     RedKey,       // the red square key under rec
     BlackKey,     // a black square key
@@ -33,7 +34,7 @@ struct ControlPlace {
     Legend legend;
 };
 
-// All 133 visible controls.
+// Every visible control of the stored layout, topmost first.
 std::vector<ControlPlace> controlPlaces();
 
 }  // namespace assets_test

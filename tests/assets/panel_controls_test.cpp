@@ -73,6 +73,7 @@ std::string groundProblem(const Image& img, const ControlPlace& c) {
         if (share < 1.0) why << "only " << std::lround(share * 100) << "% " << toneName(tone) << " under it; ";
     };
     switch (c.ground) {
+        case Ground::Unknown: why << "no printed area known for it; "; break;
         case Ground::Dark: all(Tone::Dark); break;
         case Ground::RedKey: all(Tone::Red); break;
         case Ground::BlackKey: all(Tone::Dark); break;
@@ -202,7 +203,10 @@ TEST(PanelControls, ChecksNoticeAControlOffItsArea) {
     const auto places = controlPlaces();
     auto moved = [&](const std::string& name, double dx, double dy) {
         auto it = std::find_if(places.begin(), places.end(), [&](const ControlPlace& c) { return c.name == name; });
-        EXPECT_NE(it, places.end()) << name;
+        if (it == places.end()) {
+            ADD_FAILURE() << name << " is not in the stored layout";
+            return ControlPlace{name, 0, 0, 0, 0, false, Ground::Unknown, Legend::None};
+        }
         ControlPlace c = *it;
         c.x0 += dx, c.x1 += dx, c.y0 += dy, c.y1 += dy;
         return c;
