@@ -144,7 +144,9 @@ bool WavFile::finish()
 {
     if (!updateSizes())
         return false;
-    if (::fdatasync(m_file) != 0) {
+    // Cutting the file at the counted size gives back the disk reserved beyond it and any block cut short.
+    auto end = static_cast<off_t>(HeaderBytes + m_dataBytes);
+    if (::ftruncate(m_file, end) != 0 || ::lseek(m_file, end, SEEK_SET) != end || ::fdatasync(m_file) != 0) {
         m_lastError = errno;
         return false;
     }

@@ -137,7 +137,8 @@ MciError WaveAudioDevice::stop()
     m_capturedFrames += m_session->capturedFrames();
     m_droppedFrames += m_session->droppedFrames();
     m_session.reset();
-    if (writeFailed || !m_take->finish())
+    bool finished = m_take->finish();
+    if (writeFailed || !finished)
         return keepTake(MciErrFileNotWritable,
                         "The recording could not be written on: " + fileProblem(m_take->lastError()) + ".");
     if (inputLost)

@@ -225,7 +225,7 @@ TEST_F(TakeFile, WriteFailureMidTakeIsReportedAtStopAndKeepsWhatWasWritten)
     WavHeaderSizes sizes = readWavHeader(temporary);
     EXPECT_TRUE(sizes.valid);
     EXPECT_GT(sizes.data, 0u);
-    EXPECT_LE(sizes.data + 44, std::filesystem::file_size(temporary));
+    EXPECT_EQ(sizes.data + 44, std::filesystem::file_size(temporary));  // cut back to what was counted
 }
 
 }  // namespace
