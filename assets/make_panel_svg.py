@@ -194,8 +194,7 @@ def vents_and_logo(svg):
     svg.text(193, 215, "SIXTEEN", size=16, family=LOGO, anchor="start", spacing=1.2)
     svg.text(194, 228, "PAD SAMPLER", size=7, weight="normal", anchor="start", fill=SOFT_INK, spacing=2.6)
     svg.line(160, 233.5, 285, 233.5, stroke="#17807f", sw=1)
-    svg.text(160, 242, "4 x 4 PERFORMANCE PADS", size=5.5, weight="normal", anchor="start", fill=SOFT_INK,
-             spacing=1.1)
+    svg.text(160, 242, "4 x 4 PERFORMANCE PADS", size=6, weight="normal", anchor="start", fill=SOFT_INK, spacing=0.8)
     svg.end()
 
 
