@@ -54,7 +54,19 @@ std::uint64_t GlobalBlockTable::findRoom(std::uint64_t start, std::uint64_t foot
 
 bool GlobalBlockTable::release(Address32 base) {
     std::lock_guard lock(m_mutex);
-    return m_blocks.erase(base) == 1;
+    if (m_blocks.erase(base) == 1) return true;
+    ++m_refusedReleases;
+    return false;
+}
+
+std::size_t GlobalBlockTable::liveBlocks() const {
+    std::lock_guard lock(m_mutex);
+    return m_blocks.size();
+}
+
+std::uint64_t GlobalBlockTable::refusedReleases() const {
+    std::lock_guard lock(m_mutex);
+    return m_refusedReleases;
 }
 
 bool GlobalBlockTable::isBase(Address32 address) const {

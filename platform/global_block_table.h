@@ -29,6 +29,8 @@ public:
     // Frees the block whose base is `base`; false (and nothing freed) for any other value.
     bool release(Address32 base);
     bool isBase(Address32 address) const;
+    std::size_t liveBlocks() const;
+    std::uint64_t refusedReleases() const;  // release calls that freed nothing
     // True when [address, address + length) lies wholly inside one live block.
     bool covers(Address32 address, std::uint64_t length) const;
     // Copy between native memory and one live block; false and nothing copied unless covers(address, length).
@@ -57,6 +59,7 @@ private:
     mutable std::mutex m_mutex;
     Blocks m_blocks;
     std::uint64_t m_next;
+    std::uint64_t m_refusedReleases = 0;
 };
 
 }  // namespace pad

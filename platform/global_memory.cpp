@@ -30,4 +30,9 @@ bool isGlobalRange(Address32 address, std::uint64_t length) {
     return GlobalBlockTable::process().covers(address, length);
 }
 
+GlobalMemoryCounts globalMemoryCounts() {
+    const GlobalBlockTable& table = GlobalBlockTable::process();
+    return {table.liveBlocks(), table.refusedReleases()};
+}
+
 }  // namespace pad

@@ -6,6 +6,9 @@
 
 #include "platform/address32.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace pad {
 
 using HGLOBAL = Address32;  // 0 is no block
@@ -33,5 +36,13 @@ bool RtlMoveMemory(Address32 Destination, const void* Source, SIZE_T Length);
 
 // For the platform layer: true when [address, address + length) lies wholly inside one live block.
 bool isGlobalRange(Address32 address, std::uint64_t length);
+
+// For tests of callers: blocks allocated and not yet freed, and GlobalFree calls on a non-zero value that freed
+// nothing (a second free, a stray handle). Compare before and after the code under test.
+struct GlobalMemoryCounts {
+    std::size_t liveBlocks;
+    std::uint64_t refusedFrees;
+};
+GlobalMemoryCounts globalMemoryCounts();
 
 }  // namespace pad

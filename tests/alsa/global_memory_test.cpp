@@ -37,6 +37,7 @@ TEST(GlobalMemory, ZeroFilledBlockRoundTripsThroughItsLockedAddress) {
 }
 
 TEST(GlobalMemory, FreedOrUnknownHandlesFailAndTouchNothing) {
+    const GlobalMemoryCounts before = globalMemoryCounts();
     const HGLOBAL freed = GlobalAlloc(GMEM_ZEROINIT, 4);
     ASSERT_NE(freed, 0u);
     ASSERT_EQ(GlobalFree(freed), 0u);
@@ -59,6 +60,10 @@ TEST(GlobalMemory, FreedOrUnknownHandlesFailAndTouchNothing) {
     EXPECT_EQ(GlobalFree(0), 0u);
     EXPECT_EQ(GlobalFree(live), 0u);
     EXPECT_EQ(GlobalFree(live), live) << "a second free fails";
+
+    const GlobalMemoryCounts after = globalMemoryCounts();
+    EXPECT_EQ(after.liveBlocks, before.liveBlocks) << "both blocks are gone";
+    EXPECT_EQ(after.refusedFrees, before.refusedFrees + 5 + 1) << "five stray frees (0 frees nothing) and a second free";
 }
 
 TEST(GlobalMemory, CopiesNeverReachPastTheBlock) {
