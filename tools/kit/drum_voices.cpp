@@ -73,13 +73,14 @@ Mono hatVoice(double decay, std::uint32_t seed)
     Noise noise(seed);
     SvfFilter band(FilterMode::BandPass);
     SvfFilter high(FilterMode::HighPass);
+    SvfFilter higher(FilterMode::HighPass);
     return renderVoice(std::max(0.12, decay * 5.0), [&](std::size_t i) {
         const double t = frameTime(i);
         double metal = 0.0;
         for (std::size_t p = 0; p < partials.size(); ++p)
             metal += squares[p].next(partials[p] * 1.7);
         const double mix = band.process(metal / 6.0, 10000.0, 1.2) + 0.5 * noise.next();
-        return high.process(mix, 7000.0) * hitEnvelope(t, 0.0005, decay);
+        return higher.process(high.process(mix, 7000.0), 7000.0) * hitEnvelope(t, 0.0005, decay);
     });
 }
 

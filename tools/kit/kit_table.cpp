@@ -18,7 +18,7 @@ const std::array<KitSound, 18>& kitSounds()
 {
     static const std::array<KitSound, 18> sounds = {{
         {"S1", "kick, tuned to A", false, 0.6, -3.0, renderKick},
-        {"S2", "snare", false, 0.45, -3.0, renderSnare},
+        {"S2", "snare", false, 0.45, -4.0, renderSnare},
         {"S3", "hand clap in a small room", false, 0.8, -3.5, renderClap},
         {"S4", "open hi-hat", false, 0.6, -6.0, renderOpenHat},
         {"S5", "low tom (A2)", false, 0.8, -3.5, renderTom},
@@ -28,7 +28,7 @@ const std::array<KitSound, 18>& kitSounds()
         {"S9", "laser zap", false, 0.5, -6.0, renderZap},
         {"S10", "noise riser over a rising A", false, 1.5, -6.0, renderRiser},
         {"S11", "break beat", true, 1, -5.0, renderBreakBeat},
-        {"S12", "bass line", true, 4, -6.5, renderBassLine},
+        {"S12", "bass line", true, 4, -8.0, renderBassLine},
         {"S13", "plucked arpeggio with echo", true, 4, -7.0, renderArpeggio},
         {"S14", "off-beat organ stabs", true, 4, -8.0, renderOrganStabs},
         {"S15", "percussion: shaker, rim, toms", true, 1, -8.0, renderPercussion},

@@ -59,8 +59,7 @@ StereoBuffer renderBassLine(const KitSound& sound)
     StereoBuffer dry(sound.frames());
     for (std::size_t bar = 0; bar < 4; ++bar) {
         for (const Hit& hit : pattern) {
-            const Mono note = bassNote(kProgression[bar].bass + 12 + hit.interval, stepSeconds(hit.steps) * 0.85,
-                                       static_cast<std::uint32_t>(100 + bar));
+            const Mono note = bassNote(kProgression[bar].bass + 12 + hit.interval, stepSeconds(hit.steps) * 0.85);
             dry.addMono(note, bar * kFramesPerBar + stepFrame(hit.step), hit.interval ? 0.8f : 1.0f, 0.0f, true);
         }
     }

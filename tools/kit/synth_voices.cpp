@@ -18,10 +18,10 @@ double cents(double c) { return std::pow(2.0, c / 1200.0); }
 
 }  // namespace
 
-Mono bassNote(double midi, double gate, std::uint32_t seed)
+Mono bassNote(double midi, double gate)
 {
-    Noise phases(seed);
-    Oscillator saw(Wave::Saw, phases.unit());
+    // Half a cycle into the saw, its fundamental is in phase with the sine: they add rather than cancel.
+    Oscillator saw(Wave::Saw, 0.5);
     Oscillator sub(Wave::Sine, 0.0);
     SvfFilter filter(FilterMode::LowPass);
     const double hz = noteHz(midi);
@@ -37,7 +37,7 @@ Mono bassNote(double midi, double gate, std::uint32_t seed)
 Mono subHitNote(double midi, double length)
 {
     Oscillator sine(Wave::Sine);
-    Oscillator saw(Wave::Saw);
+    Oscillator saw(Wave::Saw, 0.5);
     SvfFilter filter(FilterMode::LowPass);
     const double hz = noteHz(midi);
     return renderVoice(length, [&](std::size_t i) {

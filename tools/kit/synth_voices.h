@@ -9,7 +9,7 @@
 namespace pad::kit {
 
 // A saw with a sine under it through a resonant low-pass that snaps shut: the bass line.
-Mono bassNote(double midi, double gate, std::uint32_t seed);
+Mono bassNote(double midi, double gate);
 // A deep sine hit with a little growl, for a single low note that rings out.
 Mono subHitNote(double midi, double length);
 // Three slightly detuned saws, slow attack, soft low-pass: one voice of the chord bed.
