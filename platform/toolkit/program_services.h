@@ -34,6 +34,7 @@ public:
 
     // Where the views hand the user's events and the ticks, one handler at a time.
     EventGate& events() { return m_events; }
+    const EventGate& events() const { return m_events; }
 
     // The general form of a local time.
     static std::string generalDateTime(const std::tm& local);

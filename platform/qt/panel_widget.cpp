@@ -1,0 +1,192 @@
+#include "platform/qt/panel_widget.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/qt/check_box_view.h"
+#include "platform/qt/command_button_view.h"
+#include "platform/qt/option_button_view.h"
+#include "platform/qt/qt_look.h"
+#include "platform/qt/slider_view.h"
+#include "platform/qt/surface_painter.h"
+#include "platform/qt/timer_view.h"
+#include "platform/toolkit/check_box.h"
+#include "platform/toolkit/command_button.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/label.h"
+#include "platform/toolkit/line.h"
+#include "platform/toolkit/option_button.h"
+#include "platform/toolkit/shape.h"
+#include "platform/toolkit/slider.h"
+#include "platform/toolkit/timer.h"
+
+namespace pad {
+
+// Repaints the panel when a label, line or shape changes.
+class PanelWidget::SurfaceObserver : public ControlObserver {
+public:
+    explicit SurfaceObserver(PanelWidget& panel) : m_panel(panel) {}
+    void modelChanged() override { m_panel.update(); }
+
+private:
+    PanelWidget& m_panel;
+};
+
+PanelWidget::PanelWidget(Form& form, EventGate& events) : QWidget(nullptr), m_form(form)
+{
+    setObjectName(QString::fromStdString(form.Name()));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Widgets created later lie above earlier ones: create from the bottom of the stacking order up.
+    const auto& controls = form.controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        Control* control = *it;
+        QWidget* view = nullptr;
+        if (auto* button = dynamic_cast<CommandButton*>(control))
+            view = new CommandButtonView(*button, events, this);
+        else if (auto* check = dynamic_cast<CheckBox*>(control))
+            view = new CheckBoxView(*check, events, this);
+        else if (auto* option = dynamic_cast<OptionButton*>(control))
+            view = new OptionButtonView(*option, events, this);
+        else if (auto* slider = dynamic_cast<Slider*>(control))
+            view = new SliderView(*slider, events, this);
+        else if (auto* timer = dynamic_cast<Timer*>(control))
+            m_timers.push_back(new TimerView(*timer, events, this));
+        else if (dynamic_cast<Label*>(control) || dynamic_cast<Line*>(control) || dynamic_cast<Shape*>(control)) {
+            m_surface.push_back(control);
+            m_surfaceObservers.push_back(std::make_unique<SurfaceObserver>(*this));
+            control->setObserver(m_surfaceObservers.back().get());
+        }
+        if (view) {
+            view->raise();
+            m_views.emplace_back(control, view);
+        }
+    }
+    m_form.setObserver(this);
+    modelChanged();
+}
+
+PanelWidget::~PanelWidget()
+{
+    m_form.setObserver(nullptr);
+    for (const Control* control : m_surface)
+        const_cast<Control*>(control)->setObserver(nullptr);
+}
+
+QWidget* PanelWidget::viewOf(const Control& control) const
+{
+    for (const auto& [model, view] : m_views)
+        if (model == &control)
+            return view;
+    return nullptr;
+}
+
+void PanelWidget::modelChanged()
+{
+    if (m_syncingState)
+        return;
+    setWindowTitle(QString::fromStdString(m_form.Caption()));
+    if (m_form.Picture() != m_picturePath) {
+        m_picturePath = m_form.Picture();
+        m_picture = QPixmap(QString::fromStdString(m_picturePath));
+    }
+    if (m_form.Icon() != m_iconPath) {
+        m_iconPath = m_form.Icon();
+        setWindowIcon(QIcon(QString::fromStdString(m_iconPath)));
+    }
+    applyWindowFlags();
+    const QRect box = toPixels(m_form);
+    if (geometry() != box)
+        setGeometry(box);
+    setFont(toQFont(m_form.Font()));
+    if (m_form.Visible() && !isVisible())
+        show();
+    else if (!m_form.Visible() && isVisible())
+        hide();
+    applyWindowState();
+    update();
+}
+
+void PanelWidget::applyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (m_form.BorderStyle() == Form::BorderNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+        if (m_form.MinButton())
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (m_form.MaxButton())
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (flags == m_flags)
+        return;
+    m_flags = flags;
+    // Changing the flags of a shown window hides it; show it again.
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown)
+        show();
+}
+
+void PanelWidget::applyWindowState()
+{
+    if (!isVisible())
+        return;
+    const bool minimized = windowState() & Qt::WindowMinimized;
+    switch (m_form.WindowState()) {
+    case Form::Minimized:
+        if (!minimized)
+            showMinimized();
+        break;
+    case Form::Maximized:
+        if (!(windowState() & Qt::WindowMaximized))
+            showMaximized();
+        break;
+    default:
+        if (minimized)
+            showNormal();
+        break;
+    }
+}
+
+// The user restores or minimises the window through the desktop: the model follows.
+void PanelWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const std::int16_t state = windowState() & Qt::WindowMinimized   ? Form::Minimized
+                               : windowState() & Qt::WindowMaximized ? Form::Maximized
+                                                                     : Form::Normal;
+    if (state == m_form.WindowState())
+        return;
+    m_syncingState = true;
+    m_form.setWindowState(state);
+    m_syncingState = false;
+}
+
+void PanelWidget::repaintNow()
+{
+    repaint();
+}
+
+void PanelWidget::paintEvent(QPaintEvent*)
+{
+    ++m_paints;
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(m_form.BackColor(), palette()));
+    // Unscaled at the top left: one picture pixel per logical pixel, as the controls' twips assume.
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(0, 0, m_picture.width(), m_picture.height()), m_picture,
+                           QRectF(m_picture.rect()));
+    }
+    for (const Control* control : m_surface)
+        paintOnSurface(painter, *control, palette());
+}
+
+}  // namespace pad

@@ -1,0 +1,58 @@
+#pragma once
+// The window of the panel: one top-level widget that paints the window's back colour, the picture unscaled at its
+// top left, then the labels, lines and shapes; the other controls are child widgets above that, in the stored
+// stacking order. Geometry is twips / 15 logical pixels, so high-DPI screens scale the whole panel alike.
+
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/control_observer.h"
+
+namespace pad {
+
+class Control;
+class EventGate;
+class Form;
+class TimerView;
+
+class PanelWidget : public QWidget, private ControlObserver {
+    Q_OBJECT
+public:
+    // Creates a view for every control of the form. The form and its controls outlive the widget.
+    PanelWidget(Form& form, EventGate& events);
+    ~PanelWidget() override;
+
+    // The child view of a control, or nullptr for the ones the panel paints itself.
+    QWidget* viewOf(const Control& control) const;
+    int paintCount() const { return m_paints; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class SurfaceObserver;
+
+    void modelChanged() override;
+    void repaintNow() override;
+    void applyWindowFlags();
+    void applyWindowState();
+
+    Form& m_form;
+    std::vector<const Control*> m_surface;  // bottom first
+    std::vector<std::unique_ptr<SurfaceObserver>> m_surfaceObservers;
+    std::vector<std::pair<const Control*, QWidget*>> m_views;
+    std::vector<TimerView*> m_timers;
+    QPixmap m_picture;
+    std::string m_picturePath;
+    std::string m_iconPath;
+    Qt::WindowFlags m_flags;
+    bool m_syncingState = false;
+    int m_paints = 0;
+};
+
+}  // namespace pad
