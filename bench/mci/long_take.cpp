@@ -56,10 +56,12 @@ int main(int argc, char** argv)
         return 2;
     send("close all");
     long idleRss = statusKb("VmRSS:");
+    auto startStart = std::chrono::steady_clock::now();
     if (!send("open new type waveaudio alias capture")
         || !send("set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400")
         || !send("record capture"))
         return 1;
+    double startMs = msSince(startStart);
     auto start = std::chrono::steady_clock::now();
     long peakRss = 0;
     for (int s = 1; s <= seconds; ++s) {
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
                 takeSeconds * 44100, dropped.c_str());
     std::printf("rss idle %ld kB, peak during take %ld kB (+%ld kB), VmHWM %ld kB\n", idleRss, peakRss,
                 peakRss - idleRss, statusKb("VmHWM:"));
+    std::printf("start (open, set, record) %.1f ms\n", startMs);
     std::printf("stop %.1f ms%s, save %.1f ms%s -> %s\n", stopMs, stopped ? "" : " (failed)", saveMs,
                 saved ? "" : " (failed)", name.c_str());
     return stopped && saved ? 0 : 1;

@@ -72,7 +72,8 @@ void CaptureSession::write()
         bool hadData = m_ring.readable().size() > 0;
         drain();
         if (Clock::now() - lastSizes >= m_settings.sizeInterval) {
-            if (!m_writeFailed.load(std::memory_order_relaxed) && !m_file.updateSizes())
+            // Flushing here as well keeps what a stop has to flush to about one interval, however long the take.
+            if (!m_writeFailed.load(std::memory_order_relaxed) && !(m_file.updateSizes() && m_file.flush()))
                 m_writeFailed.store(true, std::memory_order_release);
             lastSizes = Clock::now();
         }

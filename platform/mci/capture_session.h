@@ -22,7 +22,7 @@ public:
     struct Settings {
         std::size_t blockFrames = 1024;                   // frames per read: also the longest wait of a stop
         std::size_t ringBytes = 4 * 176400;               // room for a writer that stalls this long
-        std::chrono::milliseconds sizeInterval{1000};     // how often the header sizes are rewritten
+        std::chrono::milliseconds sizeInterval{1000};     // how often the sizes are rewritten and the file flushed
     };
 
     // UI thread. Starts both threads on an opened source; the file must outlive the session.

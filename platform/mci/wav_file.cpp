@@ -140,6 +140,15 @@ bool WavFile::updateSizes()
     return ok;
 }
 
+bool WavFile::flush()
+{
+    if (::fdatasync(m_file) != 0) {
+        m_lastError = errno;
+        return false;
+    }
+    return true;
+}
+
 bool WavFile::finish()
 {
     if (!updateSizes())

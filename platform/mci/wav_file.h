@@ -28,7 +28,9 @@ public:
     bool append(const std::byte* data, std::size_t bytes);
     // Writes the sizes of what has been appended into the header.
     bool updateSizes();
-    // updateSizes, then flushes the data to the disk.
+    // Waits until what has been written is on the disk.
+    bool flush();
+    // updateSizes, cuts the file at the counted size and flushes it.
     bool finish();
 
     // Renames the file to name, relative to the current directory; fails with EEXIST rather than replace a file.
