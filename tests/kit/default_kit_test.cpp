@@ -81,7 +81,6 @@ TEST_P(DefaultKitFile, DecodesAsStereoAt44100Hz)
     EXPECT_EQ(file().channels, 2);
 }
 
-
 TEST_P(DefaultKitFile, SoundsInBothChannelsWithoutClippingOrDc)
 {
     for (int c = 0; c < 2; ++c) {
@@ -116,6 +115,7 @@ TEST_P(DefaultKitOneShot, EndsWithinTwoSeconds)
 TEST_P(DefaultKitOneShot, StartsAndEndsOnSilence)
 {
     const std::size_t n = file().frames();
+    ASSERT_GE(n, 64u);
     for (int c = 0; c < 2; ++c) {
         EXPECT_LT(std::fabs(file().at(0, c)), 0.01) << "channel " << c << " starts with a step";
         double tail = 0.0;
