@@ -18,13 +18,16 @@ load-module module-native-protocol-unix auth-anonymous=1 socket=$state/pulse/nat
 PA
   export XDG_RUNTIME_DIR="$state"
   export PULSE_SERVER="unix:$state/pulse/native"
-  pulseaudio -n -F "$state/server.pa" --exit-idle-time=-1 --enable-memfd=no --daemonize=no \
+  pulseaudio -n -F "$state/server.pa" --exit-idle-time=-1 --enable-memfd=no --daemonize=no --realtime=yes --high-priority=yes \
     --log-target=file:"$state/server.log" >/dev/null 2>&1 &
   echo $! > "$state/server.pid"
   for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   if ! pactl info >/dev/null 2>&1; then
     echo "sound server did not start; its log:" >&2; cat "$state/server.log" >&2; return 1
   fi
+  # Realtime scheduling for every thread of the server, as desktop sound servers get it through rtkit: on a loaded
+  # machine an ordinary server is starved and a 256-frame stream underruns.
+  chrt -a -r -p 5 "$(cat "$state/server.pid")" >/dev/null 2>&1 || echo "sound server: no realtime scheduling" >&2
   # An idle null sink renders in 2 s bursts; a permanent low-latency reader and a suspend/resume keep it at 10 ms.
   parec --latency-msec=10 >/dev/null 2>&1 &
   echo $! > "$state/reader.pid"

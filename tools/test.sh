@@ -12,6 +12,8 @@ for preset in release asan; do
 done
 
 export SDL_NO_SIGNAL_HANDLERS=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
 export PAD_SOUND_STATE=${PAD_SOUND_STATE:-$(mktemp -d /tmp/padsampler-test.XXXXXX)}
 source tools/sound-server.sh start
 trap 'bash tools/sound-server.sh stop' EXIT

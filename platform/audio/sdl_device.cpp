@@ -1,6 +1,8 @@
 #include "platform/audio/sdl_device.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include "platform/audio/mixer.h"
 
@@ -61,9 +63,32 @@ void SdlDevice::stop()
     m_mixer = nullptr;
 }
 
+namespace {
+
+constexpr int RealtimePriority = 4;  // PulseAudio's own threads run at 5
+
+// A 256-frame period leaves about 6 ms to deliver each block: on a busy machine an ordinary thread misses that and
+// the sound drops out. SDL asks for realtime through rtkit; where that is not granted but the process may schedule
+// itself (an audio group's realtime limit, or root), the audio thread raises itself once, below the sound server.
+void raiseToRealtimeOnce(bool& done)
+{
+    if (done)
+        return;
+    done = true;
+    sched_param param{};
+    int policy = 0;
+    if (pthread_getschedparam(pthread_self(), &policy, &param) == 0 && (policy == SCHED_FIFO || policy == SCHED_RR))
+        return;
+    param.sched_priority = RealtimePriority;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+}  // namespace
+
 void SdlDevice::callback(void* self, std::uint8_t* stream, int bytes)
 {
     auto* device = static_cast<SdlDevice*>(self);
+    raiseToRealtimeOnce(device->m_raised);
     auto* out = reinterpret_cast<float*>(stream);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
     if (device->m_mixer)

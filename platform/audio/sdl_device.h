@@ -31,6 +31,7 @@ private:
     int m_periodFrames = 0;
     std::string m_description;
     Mixer* m_mixer = nullptr;
+    bool m_raised = false;  // audio thread only
 };
 
 }  // namespace pad

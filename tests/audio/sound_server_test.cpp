@@ -87,6 +87,15 @@ TEST(SoundServer, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
     EXPECT_NEAR(rms(recorded, 0, from, to), 0.5 / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(rms(recorded, 1, from, to), 0.5 / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(zeroCrossingHz(recorded, 0, from, to, 44100), 1000.0, 1.0);
+    // No dropout anywhere in the tone: a gap shows as a run of near-silent frames in a signal that never rests.
+    long longestQuiet = 0;
+    long quiet = 0;
+    for (long i = start; i < start + 44100 * 2 - 50 && i < static_cast<long>(recorded.size() / 2); ++i) {
+        quiet = std::fabs(recorded[static_cast<std::size_t>(i * 2)]) < 0.01f ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
+    }
+    EXPECT_LE(longestQuiet, 2) << "a gap in the sound";
+    EXPECT_EQ(engine->mixer().starvedFrames(), 0u) << "the mix waited for decoding";
 }
 
 TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)
