@@ -4,6 +4,7 @@
 #include "tests/mci/mci_test_support.h"
 
 #include <chrono>
+#include <cstring>
 #include <set>
 
 namespace pad::test {

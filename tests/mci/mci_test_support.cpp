@@ -1,8 +1,10 @@
 #include "tests/mci/mci_test_support.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace pad::test {
