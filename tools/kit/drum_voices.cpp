@@ -40,8 +40,8 @@ Mono snareVoice(std::uint32_t seed)
         const double tone = 0.8 * low.next(185.0 * drop) * hitEnvelope(t, 0.001, 0.05) +
                             0.4 * high.next(330.0 * drop) * hitEnvelope(t, 0.001, 0.03);
         const double n = noise.next();
-        const double rattle = wires.process(n, 1800.0) * hitEnvelope(t, 0.001, 0.12) +
-                              0.6 * crack.process(n, 5000.0, 1.0) * hitEnvelope(t, 0.0005, 0.03);
+        const double rattle = wires.process(n, 1800.0) * hitEnvelope(t, 0.002, 0.12) +
+                              0.6 * crack.process(n, 5000.0, 1.0) * hitEnvelope(t, 0.002, 0.03);
         return softClip(tone + 0.9 * rattle);
     });
 }

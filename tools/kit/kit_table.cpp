@@ -18,7 +18,7 @@ const std::array<KitSound, 18>& kitSounds()
 {
     static const std::array<KitSound, 18> sounds = {{
         {"S1", "kick, tuned to A", false, 0.6, -3.0, renderKick},
-        {"S2", "snare", false, 0.45, -4.0, renderSnare},
+        {"S2", "snare", false, 0.45, -3.0, renderSnare},
         {"S3", "hand clap in a small room", false, 0.8, -3.5, renderClap},
         {"S4", "open hi-hat", false, 0.6, -6.0, renderOpenHat},
         {"S5", "low tom (A2)", false, 0.8, -3.5, renderTom},

@@ -38,7 +38,7 @@ struct KitSound {
     const char* what;
     bool loop;
     double length;  // bars for a loop, seconds for a one-shot
-    double peakDb;  // level of the loudest sample, set by ear so that all eighteen sit together
+    double peakDb;  // level of the loudest decoded sample, chosen so that all eighteen sit together
     StereoBuffer (*render)(const KitSound& sound);
 
     std::size_t frames() const;

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         workers.emplace_back([&, i] {
             const KitSound& sound = sounds[i];
-            errors[i] = writeMp3(folder / (std::string(sound.name) + ".mp3"), sound.render(sound));
+            errors[i] = writeMp3AtPeak(folder / (std::string(sound.name) + ".mp3"), sound.render(sound), sound.peakDb);
         });
     }
     for (std::thread& worker : workers)

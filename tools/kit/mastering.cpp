@@ -26,12 +26,24 @@ void removeDc(StereoBuffer& buffer)
     }
 }
 
+void bandLimit(StereoBuffer& buffer)
+{
+    // Two second-order sections with the Butterworth Qs of a fourth-order filter.
+    for (float* channel : {buffer.left(), buffer.right()}) {
+        SvfFilter first(FilterMode::LowPass);
+        SvfFilter second(FilterMode::LowPass);
+        for (std::size_t i = 0; i < buffer.frames(); ++i)
+            channel[i] = static_cast<float>(second.process(first.process(channel[i], 15000.0, 0.5412), 15000.0, 1.3066));
+    }
+}
+
 void finishOneShot(StereoBuffer& buffer, double peakDb, double fadeSeconds)
 {
     const std::size_t n = buffer.frames();
     if (n == 0)
         return;
     removeDc(buffer);
+    bandLimit(buffer);
     normalisePeak(buffer, peakDb);
     const double fadeIn = seconds(0.0005);
     const double fadeOut = seconds(fadeSeconds);
@@ -54,6 +66,7 @@ StereoBuffer settleLoop(const StereoBuffer& dry, const Effects& effects, double 
     if (effects)
         effects(played);
     removeDc(played);
+    bandLimit(played);
     StereoBuffer last(period);
     const std::size_t from = (rounds - 1) * period;
     for (std::size_t i = 0; i < period; ++i) {

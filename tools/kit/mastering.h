@@ -17,13 +17,17 @@ void normalisePeak(StereoBuffer& buffer, double peakDb);
 // High-passes both channels near 20 Hz.
 void removeDc(StereoBuffer& buffer);
 
-// DC removal, level, a fade-in of a fraction of a millisecond and a raised-cosine fade-out of `fadeSeconds` that
+// A fourth-order low-pass at 15 kHz on both channels. The MP3 coder cuts a little higher with a filter that rings
+// ahead of a sharp attack; with nothing left up there to cut, a hit keeps its silent lead-in and a loop its seam.
+void bandLimit(StereoBuffer& buffer);
+
+// DC removal, band limit, level, a fade-in of a fraction of a millisecond and a raised-cosine fade-out of `fadeSeconds` that
 // ends on exact zero in the last frame.
 void finishOneShot(StereoBuffer& buffer, double peakDb, double fadeSeconds);
 
 // Plays the periodic `dry` loop through `effects` (which keep their state between calls) until every echo and
 // filter has settled, and returns the last period: its tails are those that the previous period left, so the
-// last frame leads into the first as it does inside the loop. DC removal is part of the settled chain.
+// last frame leads into the first as it does inside the loop. DC removal and the band limit are part of it.
 StereoBuffer settleLoop(const StereoBuffer& dry, const Effects& effects, double settleSeconds);
 
 // Ducks the sound on every beat and lets it swell back, as a side-chained pad does under a kick. The dip is
