@@ -1,5 +1,8 @@
 // How a player sounds: start, once or looped, close, restart, and many at once.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "tests/audio/engine_fixture.h"
@@ -112,6 +115,26 @@ TEST_F(PlaybackTest, PuttingTheHeldFileAgainRestartsItFromTheBeginning)
     for (long i = fadeOutFrames(); i < 4410; i += 97)
         EXPECT_NEAR(out[static_cast<std::size_t>(i * 2)], 0.9 * i / length, 1e-4) << "frame " << i;
     EXPECT_EQ(engine.loader().decodedFiles(), 1u) << "the second start came from the cache";
+}
+
+TEST_F(PlaybackTest, AFileChangedOnDiskIsDecodedAfreshAtTheNextStart)
+{
+    const std::string path = files.path("changing.wav");
+    writeSound(path, Rate, 2, 4410, constant(0.1f), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    MediaPlayer& p = player(6);
+    p.settings.setVolume(100);
+    p.setURL(path);
+    settle();
+    EXPECT_NEAR(render(1000)[500 * 2], 0.1f, 1e-6);
+
+    // Same size, new content and a new modification time: the cache must not serve the old sound.
+    writeSound(path, Rate, 2, 4410, constant(0.3f), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    p.setURL(path);
+    settle();
+    EXPECT_NEAR(render(1000)[500 * 2], 0.3f, 1e-6);
+    EXPECT_EQ(engine.loader().decodedFiles(), 2u);
 }
 
 TEST_F(PlaybackTest, CloseBeforeTheSampleIsReadyPlaysNothing)
