@@ -21,7 +21,7 @@ const std::array<KitSound, 18>& kitSounds()
         {"S2", "snare", false, 0.45, -3.0, renderSnare},
         {"S3", "hand clap in a small room", false, 0.8, -3.5, renderClap},
         {"S4", "open hi-hat", false, 0.6, -6.0, renderOpenHat},
-        {"S5", "low tom (A2)", false, 0.8, -3.5, renderTom},
+        {"S5", "low tom (A2)", false, 0.8, -4.5, renderTom},
         {"S6", "sub-bass hit (A1)", false, 1.2, -5.0, renderSubHit},
         {"S7", "Am9 chord stab with ping-pong echo", false, 1.9, -4.0, renderChordStab},
         {"S8", "impact: sub drop, noise burst, hall", false, 2.0, -4.0, renderImpact},
