@@ -23,8 +23,9 @@
 //   B1       chord bed, pumping on the beat                4 bars     yes
 //   B2       four-on-the-floor beat                        2 bars     yes
 //
-// Every sound's first beat is 1.5 ms into its file. One-shots end on a fade to exact zero; loops are rendered in their steady state, so that the tails of echoes
-// and reverbs from the loop's end sound in its start and the last frame flows into the first.
+// Every sound's first beat is 1.5 ms into its file. One-shots end on a fade to exact zero; loops are rendered in
+// their steady state, so that the tails of echoes and reverbs from the loop's end sound in its start and the last
+// frame flows into the first.
 
 #include <array>
 #include <cstddef>

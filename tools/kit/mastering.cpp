@@ -32,8 +32,10 @@ void bandLimit(StereoBuffer& buffer)
     for (float* channel : {buffer.left(), buffer.right()}) {
         SvfFilter first(FilterMode::LowPass);
         SvfFilter second(FilterMode::LowPass);
-        for (std::size_t i = 0; i < buffer.frames(); ++i)
-            channel[i] = static_cast<float>(second.process(first.process(channel[i], 15000.0, 0.5412), 15000.0, 1.3066));
+        for (std::size_t i = 0; i < buffer.frames(); ++i) {
+            const double once = first.process(channel[i], 15000.0, 0.5412);
+            channel[i] = static_cast<float>(second.process(once, 15000.0, 1.3066));
+        }
     }
 }
 

@@ -21,8 +21,8 @@ void removeDc(StereoBuffer& buffer);
 // ahead of a sharp attack; with nothing left up there to cut, a hit keeps its silent lead-in and a loop its seam.
 void bandLimit(StereoBuffer& buffer);
 
-// DC removal, band limit, level, a fade-in of a fraction of a millisecond and a raised-cosine fade-out of `fadeSeconds` that
-// ends on exact zero in the last frame.
+// DC removal, band limit, level, a fade-in of a fraction of a millisecond and a raised-cosine fade-out of
+// `fadeSeconds` that ends on exact zero in the last frame.
 void finishOneShot(StereoBuffer& buffer, double peakDb, double fadeSeconds);
 
 // Plays the periodic `dry` loop through `effects` (which keep their state between calls) until every echo and

@@ -21,8 +21,8 @@ std::string writeMp3(const std::filesystem::path& path, const StereoBuffer& soun
     SNDFILE* file = sf_open(part.c_str(), SFM_WRITE, &info);
     if (!file)
         return part.string() + ": " + sf_strerror(nullptr);
-    // A constant bit rate: in variable mode the coder smears a hit's attack up to -25 dBFS into the silence just
-    // ahead of it, which a hit's first frames and a loop's seam cannot afford. Level 0.25 gives 256 kbit/s.
+    // A constant bit rate: in variable mode the coder smeared the snare's attack into the 1.5 ms of silence ahead
+    // of it at -21 dBFS, at a constant rate below -40 dBFS. Level 0.25 gives 256 kbit/s.
     int mode = SF_BITRATE_MODE_CONSTANT;
     sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
     double level = 0.25;
