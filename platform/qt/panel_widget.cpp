@@ -102,7 +102,7 @@ void PanelWidget::modelChanged()
         setGeometry(box);
     setFont(toQFont(m_form.Font()));
     if (m_form.Visible() && !isVisible())
-        show();
+        showAsFitted();
     else if (!m_form.Visible() && isVisible())
         hide();
     applyWindowState();
@@ -148,9 +148,20 @@ void PanelWidget::applyWindowState()
         break;
     default:
         if (minimized)
-            showNormal();
+            showAsFitted();
         break;
     }
+}
+
+// A borderless window the size of the whole screen is shown full screen, so that the desktop's own panels do not
+// cover it; any other window is shown as placed.
+void PanelWidget::showAsFitted()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (m_form.BorderStyle() == Form::BorderNone && screen && geometry() == screen->geometry())
+        showFullScreen();
+    else
+        showNormal();
 }
 
 // The user restores or minimises the window through the desktop: the model follows.

@@ -41,6 +41,7 @@ private:
     void repaintNow() override;
     void applyWindowFlags();
     void applyWindowState();
+    void showAsFitted();
 
     Form& m_form;
     std::vector<const Control*> m_surface;  // bottom first

@@ -1,6 +1,8 @@
 // What the panel shows: the picture unscaled at the top left, the back colour beyond it, the stored colours of
 // graphical buttons, labels, lines and shapes over it; Refresh paints before it returns. The grab is kept as
 // panel_offscreen.png in the test's build folder for a person to look at.
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/qt/qt_look.h"
@@ -83,6 +85,22 @@ TEST_F(PaintFixture, TheFittedWindowIsFramelessAtTheScreensTopLeft)
     EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(panel->geometry(), QRect(0, 0, 1100, 900));
     EXPECT_EQ(panel->windowTitle(), "       ");
+}
+
+TEST_F(PaintFixture, FittedToTheWholeScreenItShowsFullScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    program.width = screen.width() * 15.0f;
+    program.height = screen.height() * 15.0f;
+    build();
+    shown();
+    EXPECT_TRUE(panel->isFullScreen());
+    EXPECT_EQ(panel->geometry(), screen);
+    form->Command27.click();
+    panel->showNormal();  // restored by the desktop
+    form->setWindowState(Form::Minimized);
+    form->setWindowState(Form::Normal);
+    EXPECT_TRUE(panel->isFullScreen()) << "a restore from the model returns to full screen";
 }
 
 TEST_F(PaintFixture, RefreshPaintsBeforeItReturns)
