@@ -193,7 +193,7 @@ void PanelWidget::paintEvent(QPaintEvent*)
     // Unscaled at the top left: one picture pixel per logical pixel, as the controls' twips assume.
     if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(QRectF(0, 0, m_picture.width(), m_picture.height()), m_picture,
+        painter.drawPixmap(QRectF(QPointF(0, 0), m_picture.deviceIndependentSize()), m_picture,
                            QRectF(m_picture.rect()));
     }
     for (const Control* control : m_surface)
