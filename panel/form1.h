@@ -193,6 +193,8 @@ private:
     void applyStored(const StoredControl& stored);
     Control& storedControl(const StoredControl& stored);
     void wireEvents();
+    // The recording clock (recorder/): the tick's first step; it changes something only while recording.
+    void recordingClockStep();
 
     ProgramServices& m_program;
     OptionGroup m_optionGroup;
