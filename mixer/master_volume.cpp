@@ -1,15 +1,123 @@
-// The master output volume.
+// The master output volume: Slider1's position becomes a level of 0..100, which SetVolume writes to the volume
+// control of mixer device 0's speakers line. Nothing is kept between calls, nothing is read back, and every failure
+// is silent.
 #include "panel/form1.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/audio_mixer.h"
+#include "platform/global_memory.h"
+#include "platform/mixer_records.h"
+#include "platform/toolkit/toolkit_error.h"
 
 namespace pad {
 
-// Will set the speaker output level from the slider's position.
-void Form1::Slider1_MouseUp(std::int16_t, std::int16_t, float, float) {}
+namespace {
 
-// Will write the level to the speakers' volume control; false when that fails.
-bool Form1::SetVolume(std::int32_t)
+// The nearest integer, a half going to the even neighbour, whatever rounding mode the floating-point environment
+// happens to be in.
+double roundHalfEven(double x)
 {
-    return false;
+    const double down = std::floor(x);
+    const double fraction = x - down;
+    if (fraction != 0.5)
+        return fraction < 0.5 ? down : down + 1.0;
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
+
+// The control value for a level of 0..100: level × lMaximum / 100, a half going to the even neighbour. The product
+// is taken in 64 bits so that a control reporting an lMaximum above 21474836 gets its exact share rather than an
+// overflow; with the level at most 100 the share always fits in 32 bits again.
+std::int32_t controlValue(std::int32_t level, LONG lMaximum)
+{
+    const std::int64_t product = std::int64_t{level} * lMaximum;
+    return static_cast<std::int32_t>(roundHalfEven(static_cast<double>(product) / 100.0));
+}
+
+}  // namespace
+
+// The slider runs 0 (top) to 10 (bottom): the top is full volume, each step down ten less. The button, shift and
+// position are not needed, and a failed set leaves the slider where the user put it.
+void Form1::Slider1_MouseUp(std::int16_t, std::int16_t, float, float)
+{
+    // 32-bit arithmetic in which an overflow is an error, never a wrap-around; only a range wider than the stored
+    // 0..10 could reach it.
+    const std::int64_t level = 100 - 10 * std::int64_t{Slider1.Value()};
+    if (level < std::numeric_limits<std::int32_t>::min() || level > std::numeric_limits<std::int32_t>::max())
+        throw ToolkitError("Overflow");
+    SetVolume(static_cast<std::int32_t>(level));
+}
+
+// Opens mixer device 0, finds its speakers line and that line's volume control, writes the level's share of the
+// control's maximum as one value for all channels, and closes the mixer again. True only when the mixer accepted
+// the value. Every path that opened the mixer closes it once, and each block is freed once where it was allocated.
+bool Form1::SetVolume(std::int32_t VolumeLevel)
+{
+    if (VolumeLevel < 0 || VolumeLevel > 100)
+        return false;
+
+    HMIXER hmx = 0;
+    HGLOBAL controlBlock = 0;
+    // For a failure before the value is written: whatever is open or allocated at that point goes.
+    auto cleanUp = [&] {
+        if (hmx != 0)
+            mixerClose(hmx);
+        if (controlBlock != 0)
+            GlobalFree(controlBlock);
+        return false;
+    };
+
+    if (mixerOpen(&hmx, 0, 0, 0, 0) != MMSYSERR_NOERROR)
+        return cleanUp();
+
+    MIXERLINEA line{};
+    line.cbStruct = sizeof(MIXERLINEA);
+    line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+    if (mixerGetLineInfoA(hmx, &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR)
+        return cleanUp();
+
+    // The control is described into a block of the size of our own record, four bytes more than the platform's.
+    controlBlock = GlobalAlloc(GMEM_ZEROINIT, sizeof(MixerControlRecord));
+    if (controlBlock == 0)
+        return cleanUp();
+    const Address32 controlAddress = GlobalLock(controlBlock);
+    MIXERLINECONTROLSA lineControls{};
+    lineControls.cbStruct = sizeof(MIXERLINECONTROLSA);
+    lineControls.dwLineID = line.dwLineID;
+    lineControls.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
+    lineControls.cControls = 1;
+    lineControls.cbmxctrl = sizeof(MixerControlRecord);
+    lineControls.pamxctrl = controlAddress;
+    if (mixerGetLineControlsA(hmx, &lineControls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR)
+        return cleanUp();
+
+    MixerControlRecord control{};
+    RtlMoveMemory(&control, controlAddress, sizeof(MixerControlRecord));
+    GlobalFree(controlBlock);
+    controlBlock = 0;
+
+    const HGLOBAL valueBlock = GlobalAlloc(GMEM_ZEROINIT, sizeof(MIXERCONTROLDETAILS_UNSIGNED));
+    if (valueBlock == 0)
+        return cleanUp();
+    const Address32 valueAddress = GlobalLock(valueBlock);
+    MIXERCONTROLDETAILS details{};
+    details.cbStruct = sizeof(MIXERCONTROLDETAILS);
+    details.dwControlID = control.dwControlID;
+    details.cChannels = 1;
+    details.cMultipleItems = 0;
+    details.cbDetails = sizeof(MIXERCONTROLDETAILS_UNSIGNED);
+    details.paDetails = valueAddress;
+
+    // lMinimum plays no part: level 0 is the value 0 on every control.
+    const std::int32_t value = controlValue(VolumeLevel, control.lMaximum);
+    RtlMoveMemory(valueAddress, &value, sizeof value);
+
+    const MMRESULT result = mixerSetControlDetails(hmx, &details, MIXER_SETCONTROLDETAILSF_VALUE);
+    GlobalFree(valueBlock);
+    mixerClose(hmx);
+    return result == MMSYSERR_NOERROR;
 }
 
 }  // namespace pad
