@@ -8,7 +8,7 @@
 
 #include "platform/toolkit/colour.h"
 #include "platform/toolkit/command_button.h"
-#include "platform/toolkit/font_spec.h"
+#include "platform/toolkit/text_font.h"
 #include "platform/toolkit/label.h"
 #include "platform/toolkit/shape.h"
 #include "platform/toolkit/slider.h"
@@ -19,7 +19,7 @@ struct StoredFont {
     std::string_view name;
     float size;
     bool bold;
-    FontSpec toFont() const { return {std::string(name), size, bold}; }
+    TextFont toFont() const { return {std::string(name), size, bold}; }
 };
 
 inline constexpr StoredFont WindowFont{"Arial", 8.25f, false};

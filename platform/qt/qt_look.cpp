@@ -74,7 +74,7 @@ QColor toQColor(OleColor colour)
     return toQColor(colour, QApplication::palette());
 }
 
-QFont toQFont(const FontSpec& font)
+QFont toQFont(const TextFont& font)
 {
     QFont q;
     const QStringList faces = facesFor(font.name);

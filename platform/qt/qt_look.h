@@ -9,7 +9,7 @@
 #include <QRectF>
 
 #include "platform/toolkit/colour.h"
-#include "platform/toolkit/font_spec.h"
+#include "platform/toolkit/text_font.h"
 
 namespace pad {
 
@@ -20,7 +20,7 @@ QColor toQColor(OleColor colour, const QPalette& palette);
 QColor toQColor(OleColor colour);
 
 // Point sizes at 96 dots per inch, as the stored layout was drawn, so that text keeps its size against the picture.
-QFont toQFont(const FontSpec& font);
+QFont toQFont(const TextFont& font);
 
 // A box in twips on whole pixels: each edge rounded on its own, so neighbours that touch in twips still touch.
 QRect toPixels(float left, float top, float width, float height);

@@ -50,14 +50,14 @@ void BoxControl::setForeColor(OleColor colour)
     assign(m_foreColor, colour);
 }
 
-void BoxControl::setFont(const FontSpec& font)
+void BoxControl::setFont(const TextFont& font)
 {
     assign(m_font, font);
 }
 
 void BoxControl::setFontSize(float points)
 {
-    FontSpec font = m_font;
+    TextFont font = m_font;
     font.size = points;
     assign(m_font, std::move(font));
 }

@@ -4,7 +4,7 @@
 
 #include "platform/toolkit/colour.h"
 #include "platform/toolkit/control.h"
-#include "platform/toolkit/font_spec.h"
+#include "platform/toolkit/text_font.h"
 
 namespace pad {
 
@@ -25,8 +25,8 @@ public:
     void setBackColor(OleColor colour);
     void setForeColor(OleColor colour);
 
-    const FontSpec& Font() const { return m_font; }
-    void setFont(const FontSpec& font);
+    const TextFont& Font() const { return m_font; }
+    void setFont(const TextFont& font);
     void setFontSize(float points);
 
 protected:
@@ -42,7 +42,7 @@ private:
     float m_height = 0;
     OleColor m_backColor;
     OleColor m_foreColor;
-    FontSpec m_font;
+    TextFont m_font;
 };
 
 }  // namespace pad

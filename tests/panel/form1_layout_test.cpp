@@ -68,7 +68,7 @@ TEST_F(Form1Fixture, PadGridElementsStandAtTheirColumnsAndRows)
         EXPECT_EQ(pad.Style(), ButtonStyle::Graphical);
         EXPECT_EQ(pad.Caption(), "");
         EXPECT_EQ(pad.BackColor(), 0x80000007u);
-        EXPECT_EQ(pad.Font(), (FontSpec{"MS Sans Serif", 8.25f, false}));
+        EXPECT_EQ(pad.Font(), (TextFont{"MS Sans Serif", 8.25f, false}));
 
         const CheckBox& check = form.loopCheckBox(n - 1);
         EXPECT_EQ(check.Name(), "Check" + std::to_string(n));
@@ -77,7 +77,7 @@ TEST_F(Form1Fixture, PadGridElementsStandAtTheirColumnsAndRows)
         EXPECT_EQ(check.Caption(), "");
         EXPECT_EQ(check.BackColor(), 0x00000000u);
         EXPECT_EQ(check.Value(), 0);
-        EXPECT_EQ(check.Font(), (FontSpec{"MS Sans Serif", 8.25f, false}));
+        EXPECT_EQ(check.Font(), (TextFont{"MS Sans Serif", 8.25f, false}));
 
         const OptionButton& option = form.Option1(n - 1);
         EXPECT_EQ((std::vector<float>{option.Left(), option.Top(), option.Width(), option.Height()}),
@@ -85,7 +85,7 @@ TEST_F(Form1Fixture, PadGridElementsStandAtTheirColumnsAndRows)
         EXPECT_EQ(option.Caption(), "Option1");
         EXPECT_EQ(option.BackColor(), n == 1 ? 0x00000000u : 0x80000007u);
         EXPECT_FALSE(option.Value());
-        EXPECT_EQ(option.Font(), (FontSpec{"Arial", 8.25f, false}));
+        EXPECT_EQ(option.Font(), (TextFont{"Arial", 8.25f, false}));
 
         // Above the pad wherever they overlap.
         EXPECT_LT(stackPlace(option), stackPlace(pad));
@@ -107,7 +107,7 @@ TEST_F(Form1Fixture, Label3IndicesFollowTheStoredOrderAndEachStandsOverItsPad)
         EXPECT_EQ(label.Height(), 135);
         EXPECT_EQ(label.BackColor(), 0x00000000u);
         EXPECT_EQ(label.ForeColor(), 0x008080FFu);
-        EXPECT_EQ(label.Font(), (FontSpec{"MS Serif", 6.0f, false}));
+        EXPECT_EQ(label.Font(), (TextFont{"MS Serif", 6.0f, false}));
     }
 }
 
@@ -122,15 +122,15 @@ TEST_F(Form1Fixture, SamplePickersFormAFourByFourGrid)
         EXPECT_EQ(b.Style(), ButtonStyle::Standard);
         EXPECT_EQ(b.Caption(), "Command21");
         const float size = i == 0 ? 6.0f : i == 13 ? 6.75f : 8.25f;
-        EXPECT_EQ(b.Font(), (FontSpec{"Courier New", size, false})) << i;
+        EXPECT_EQ(b.Font(), (TextFont{"Courier New", size, false})) << i;
     }
 }
 
 TEST_F(Form1Fixture, TheOtherButtonsCarryTheirStoredValues)
 {
-    const FontSpec ss{"MS Sans Serif", 8.25f, false};
-    const FontSpec cn{"Courier New", 8.25f, false};
-    const FontSpec wf{"Arial", 8.25f, false};
+    const TextFont ss{"MS Sans Serif", 8.25f, false};
+    const TextFont cn{"Courier New", 8.25f, false};
+    const TextFont wf{"Arial", 8.25f, false};
     const OleColor face = 0x8000000F;
     const ButtonStyle G = ButtonStyle::Graphical;
     const ButtonStyle S = ButtonStyle::Standard;
@@ -140,7 +140,7 @@ TEST_F(Form1Fixture, TheOtherButtonsCarryTheirStoredValues)
         float left, top, width, height;
         ButtonStyle style;
         OleColor back;
-        FontSpec font;
+        TextFont font;
     };
     const Row rows[] = {
         {form.bCommand1, "", 2760, 4560, 375, 195, G, face, ss},
@@ -177,7 +177,7 @@ TEST_F(Form1Fixture, LabelsLinesAndShapesCarryTheirStoredValues)
         std::string caption;
         float left, top, width, height;
         OleColor back, fore;
-        FontSpec font;
+        TextFont font;
     };
     const LabelRow labels[] = {
         {form.Label1, "", 4800, 3840, 1575, 255, 0x00000000, 0x000000FF, {"Arial", 8.25f, false}},
@@ -255,7 +255,7 @@ TEST_F(Form1Fixture, TheWindowIsCreatedHiddenWithItsStoredLook)
     EXPECT_EQ(form.Width(), 13380);
     EXPECT_EQ(form.Height(), 10020);
     EXPECT_EQ(form.StartUpPosition(), 3);
-    EXPECT_EQ(form.Font(), (FontSpec{"Arial", 8.25f, false}));
+    EXPECT_EQ(form.Font(), (TextFont{"Arial", 8.25f, false}));
     EXPECT_EQ(form.Picture(), "/opt/pads/panel.jpg");
     EXPECT_EQ(form.Icon(), "/opt/pads/icon.png");
 }

@@ -51,7 +51,7 @@ TEST(ControlReadBack, TextsFontsAndPlacesReadBackAsPut)
     button.setFont({"Courier New", 8.25f, false});
     button.setFontSize(6);
     EXPECT_EQ(button.Caption(), "REC");
-    EXPECT_EQ(button.Font(), (FontSpec{"Courier New", 6.0f, false}));
+    EXPECT_EQ(button.Font(), (TextFont{"Courier New", 6.0f, false}));
 
     Label label;
     label.setCaption("12 : 34");

@@ -5,12 +5,12 @@
 
 namespace pad {
 
-struct FontSpec {
+struct TextFont {
     std::string name = "Arial";
     float size = 8.25f;  // points
     bool bold = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const TextFont&) const = default;
 };
 
 }  // namespace pad
