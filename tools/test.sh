@@ -10,10 +10,15 @@ for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+# ThreadSanitizer on what runs threads of its own: the sound engine and the capture device.
+tsan_targets="audio_tests audio_server_tests mci_tests mci_server_tests mci_take_helper"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target $tsan_targets
 
 export SDL_NO_SIGNAL_HANDLERS=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$PWD/tests/thread_suppressions.txt"
 export PAD_SOUND_STATE=${PAD_SOUND_STATE:-$(mktemp -d /tmp/padsampler-test.XXXXXX)}
 source tools/sound-server.sh start
 trap 'bash tools/sound-server.sh stop' EXIT
@@ -23,4 +28,6 @@ for preset in release asan; do
   echo "== tests: $preset"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+echo "== tests: tsan (engine and capture)"
+ctest --preset tsan -j "$jobs" -R '^(audio|mci)\.' || status=1
 exit $status
