@@ -196,6 +196,28 @@ private:
     // The recording clock (recorder/): the tick's first step; it changes something only while recording.
     void recordingClockStep();
 
+    // Signed 16-bit arithmetic of the pad bank and the mix display (pads/int16_arithmetic.cpp): a result outside
+    // -32768..32767 is an error, never a wrap-around; it throws std::overflow_error, which no handler traps.
+    static std::int16_t add16(int a, int b);
+    static std::int16_t sub16(int a, int b);
+    static std::int16_t mul16(int a, int b);
+    static std::int16_t abs16(int a);
+    static std::int16_t narrow16(std::int32_t a);
+    // To the nearest integer, a half going to the even neighbour (2.5 gives 2, 3.5 gives 4).
+    static std::int16_t round16(double value);
+
+    // The steps that "^" and "v", and "<" and ">", share (pads/mix_editing.cpp).
+    void stepVolume(int delta);
+    void stepBalance(int delta);
+
+    // The mix display's start-up and update steps (panel/mix_display.cpp).
+    void placeVolumeBar(std::int16_t index);
+    void fillPanLampLeft(std::int16_t index);
+    void placePanLampLeft(std::int16_t index);
+    void placePanLampTop(std::int16_t index);
+    void redrawVolumeBar();
+    void movePanMarker(std::int16_t index);
+
     ProgramServices& m_program;
     OptionGroup m_optionGroup;
 };
