@@ -71,8 +71,8 @@ PanelWidget::PanelWidget(Form& form, EventGate& events) : QWidget(nullptr), m_fo
 PanelWidget::~PanelWidget()
 {
     m_form.setObserver(nullptr);
-    for (const Control* control : m_surface)
-        const_cast<Control*>(control)->setObserver(nullptr);
+    for (Control* control : m_surface)
+        control->setObserver(nullptr);
 }
 
 QWidget* PanelWidget::viewOf(const Control& control) const

@@ -44,7 +44,7 @@ private:
     void showAsFitted();
 
     Form& m_form;
-    std::vector<const Control*> m_surface;  // bottom first
+    std::vector<Control*> m_surface;  // bottom first
     std::vector<std::unique_ptr<SurfaceObserver>> m_surfaceObservers;
     std::vector<std::pair<const Control*, QWidget*>> m_views;
     std::vector<TimerView*> m_timers;

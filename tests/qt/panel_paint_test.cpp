@@ -59,6 +59,8 @@ TEST_F(PaintFixture, PictureAtTheTopLeftBackColourBeyondAndStoredColoursOnTop)
         {"Shape1(0), green lamp", {684, 195}, rgb(0x0000FF00), 0},
         {"Line1(0), red bar", {360, 215}, rgb(0x000000FF), 0},
         {"Label2 pan marker, grey", {778, 485}, rgb(0x00808080), 0},
+        {"Line2 pan scale, window text", {760, 488}, toQColor(0x80000008, palette), 0},
+        {"Label2 lies over Line2", {778, 488}, rgb(0x00808080), 0},
     };
     for (const Sample& s : samples)
         EXPECT_TRUE(near(image.pixelColor(s.at), s.colour, s.tolerance))
