@@ -11,7 +11,7 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 # ThreadSanitizer on what runs threads of its own: the sound engine and the capture device.
-tsan_targets="audio_tests audio_server_tests mci_tests mci_server_tests mci_take_helper"
+tsan_targets="audio_tests audio_server_tests audio_recovery_tests mci_tests mci_server_tests mci_take_helper"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target $tsan_targets
 

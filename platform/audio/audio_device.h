@@ -17,6 +17,8 @@ public:
     // Returns once no render() runs or will run.
     virtual void stop() = 0;
     virtual std::string describe() const = 0;
+    // True once the device has gone away for good (its server died, it was unplugged); it then renders no more.
+    virtual bool lost() const { return false; }
 };
 
 }  // namespace pad

@@ -1,12 +1,9 @@
 #include "platform/audio/audio_engine.h"
 
-#include <cstdio>
-
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_loader.h"
-#include "platform/audio/sdl_device.h"
-#include "platform/audio/silent_clock_device.h"
+#include "platform/audio/reconnecting_output.h"
 
 namespace pad {
 
@@ -34,12 +31,7 @@ AudioEngine::~AudioEngine()
 
 std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)
 {
-    std::string error;
-    if (auto sdl = SdlDevice::open(PreferredRate, PreferredPeriod, error))
-        return std::make_unique<AudioEngine>(std::move(sdl), slots);
-    std::fprintf(stderr, "padsampler: no sound: the audio output did not open (%s); pads run on a silent clock\n",
-                 error.empty() ? "no device" : error.c_str());
-    return std::make_unique<AudioEngine>(std::make_unique<SilentClockDevice>(PreferredRate, PreferredPeriod), slots);
+    return std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod), slots);
 }
 
 int AudioEngine::slots() const

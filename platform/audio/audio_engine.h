@@ -22,7 +22,8 @@ public:
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // The default output of the desktop; when none opens, a silent clock of its own keeps samples starting and
-    // ending, and one line on standard error says why there is no sound.
+    // ending, and one line on standard error says why there is no sound. A lost output is opened again when it is
+    // back (see ReconnectingOutput).
     static std::unique_ptr<AudioEngine> openDefaultOutput(int slots = DefaultSlots);
 
     int slots() const;

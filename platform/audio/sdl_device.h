@@ -13,7 +13,8 @@ namespace pad {
 class SdlDevice : public AudioDevice {
 public:
     // Null, with the reason in error, when no output opens.
-    static std::unique_ptr<SdlDevice> open(int wantedRate, int wantedPeriod, std::string& error);
+    // allowRateChange: take the device's own rate (a fresh engine); otherwise SDL converts to the wanted one.
+    static std::unique_ptr<SdlDevice> open(int wantedRate, int wantedPeriod, bool allowRateChange, std::string& error);
     ~SdlDevice() override;
 
     int sampleRate() const override { return m_sampleRate; }
@@ -21,6 +22,7 @@ public:
     void start(Mixer& mixer) override;
     void stop() override;
     std::string describe() const override { return m_description; }
+    bool lost() const override;
 
 private:
     SdlDevice() = default;

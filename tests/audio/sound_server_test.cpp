@@ -16,42 +16,11 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/mixer.h"
 #include "platform/media_player.h"
+#include "tests/audio/monitor_recording.h"
 #include "tests/audio/sound_files.h"
 
 namespace pad::test {
 namespace {
-
-// Reads the default source (the sink's monitor) as 16-bit stereo at 44.1 kHz through parec, in the background.
-class MonitorRecording {
-public:
-    explicit MonitorRecording(double seconds)
-    {
-        const std::string command = "timeout " + std::to_string(seconds) +
-                                    " parec --latency-msec=10 --format=s16le --rate=44100 --channels=2 --raw";
-        m_pipe = ::popen(command.c_str(), "r");
-    }
-    ~MonitorRecording()
-    {
-        if (m_pipe)
-            ::pclose(m_pipe);
-    }
-    // Blocks until the recording ends; samples as floats, interleaved stereo.
-    std::vector<float> collect()
-    {
-        std::vector<float> out;
-        short frame[512];
-        std::size_t got = 0;
-        while (m_pipe && (got = std::fread(frame, sizeof(short), 512, m_pipe)) > 0)
-            for (std::size_t i = 0; i < got; ++i)
-                out.push_back(static_cast<float>(frame[i]) / 32768.0f);
-        if (out.size() % 2)
-            out.pop_back();
-        return out;
-    }
-
-private:
-    FILE* m_pipe = nullptr;
-};
 
 bool serverConfigured()
 {

@@ -1,0 +1,126 @@
+#include "platform/audio/reconnecting_output.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/audio/sdl_device.h"
+#include "platform/audio/silent_clock_device.h"
+
+namespace pad {
+
+namespace {
+
+constexpr auto CheckEvery = std::chrono::milliseconds(250);
+constexpr auto RetryEvery = std::chrono::seconds(1);
+
+void say(const std::string& line)
+{
+    std::fprintf(stderr, "padsampler: %s\n", line.c_str());
+}
+
+}  // namespace
+
+ReconnectingOutput::ReconnectingOutput(int rate, int period) : m_rate(rate), m_period(period)
+{
+    std::string error;
+    if (auto real = SdlDevice::open(rate, period, true, error)) {
+        m_rate = real->sampleRate();
+        m_pendingReal = std::move(real);
+    } else {
+        say("no sound: the audio output did not open (" + (error.empty() ? std::string("no device") : error) +
+            "); pads run on a silent clock");
+    }
+}
+
+ReconnectingOutput::~ReconnectingOutput()
+{
+    stop();
+}
+
+int ReconnectingOutput::periodFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_current)
+        return m_current->periodFrames();
+    return m_pendingReal ? m_pendingReal->periodFrames() : m_period;
+}
+
+std::string ReconnectingOutput::describe() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_current)
+        return m_current->describe();
+    return m_pendingReal ? m_pendingReal->describe() : "silent clock";
+}
+
+void ReconnectingOutput::start(Mixer& mixer)
+{
+    std::lock_guard lock(m_mutex);
+    m_mixer = &mixer;
+    m_stopping = false;
+    if (m_pendingReal) {
+        m_current = std::move(m_pendingReal);
+        m_sounding = true;
+    } else {
+        m_current = std::make_unique<SilentClockDevice>(m_rate, m_period);
+    }
+    m_current->start(mixer);
+    m_supervisor = std::thread([this] { supervise(); });
+}
+
+void ReconnectingOutput::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_supervisor.joinable())
+        m_supervisor.join();
+    std::lock_guard lock(m_mutex);
+    if (m_current)
+        m_current->stop();
+    m_current.reset();
+    m_pendingReal.reset();
+    m_sounding = false;
+}
+
+void ReconnectingOutput::switchTo(std::unique_ptr<AudioDevice> next)
+{
+    // One device renders at a time: the old one has stopped calling the mixer before the new one starts.
+    std::lock_guard lock(m_mutex);
+    m_current->stop();
+    m_current = std::move(next);
+    m_current->start(*m_mixer);
+}
+
+void ReconnectingOutput::supervise()
+{
+    auto lastTry = std::chrono::steady_clock::now();
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        m_wake.wait_for(lock, CheckEvery, [this] { return m_stopping; });
+        if (m_stopping)
+            return;
+        const bool real = m_sounding.load();
+        const bool lost = real && m_current->lost();
+        lock.unlock();
+        if (lost) {
+            say("sound output lost; pads go on on a silent clock until it is back");
+            m_sounding = false;
+            switchTo(std::make_unique<SilentClockDevice>(m_rate, m_period));
+        } else if (!real && std::chrono::steady_clock::now() - lastTry >= RetryEvery) {
+            lastTry = std::chrono::steady_clock::now();
+            std::string error;
+            // The mixer keeps its rate; SDL converts if the new output runs at another.
+            if (auto device = SdlDevice::open(m_rate, m_period, false, error)) {
+                say("sound output back: " + device->describe());
+                switchTo(std::move(device));
+                m_sounding = true;
+            }
+        }
+        lock.lock();
+    }
+}
+
+}  // namespace pad

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop's output, kept alive: when the sound server goes away (killed, restarted, a device unplugged) the mix
+// goes on on a silent clock, so pads still end and the panel stays true, and the output is opened again as soon as
+// the server is back, without a restart of the program. The same happens when no output opened at start.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/audio/audio_device.h"
+
+namespace pad {
+
+class ReconnectingOutput : public AudioDevice {
+public:
+    // Tries the real output once at once; says on standard error why there is no sound if it fails.
+    ReconnectingOutput(int rate, int period);
+    ~ReconnectingOutput() override;
+
+    int sampleRate() const override { return m_rate; }
+    int periodFrames() const override;
+    void start(Mixer& mixer) override;
+    void stop() override;
+    std::string describe() const override;
+
+    // Any thread: true while the real output plays (false on the silent clock).
+    bool sounding() const { return m_sounding.load(); }
+
+private:
+    void supervise();
+    bool openReal(bool allowRateChange, std::string& error);
+    void switchTo(std::unique_ptr<AudioDevice> next);
+
+    int m_rate;
+    int m_period;
+    Mixer* m_mixer = nullptr;
+
+    mutable std::mutex m_mutex;  // the supervisor and the UI thread; never the audio thread
+    std::condition_variable m_wake;
+    std::unique_ptr<AudioDevice> m_current;
+    std::unique_ptr<AudioDevice> m_pendingReal;  // opened before start()
+    bool m_stopping = false;
+    std::atomic<bool> m_sounding{false};
+    std::thread m_supervisor;
+};
+
+}  // namespace pad

@@ -1,0 +1,88 @@
+// The output's life against a sound server of the test's own, which the test kills and starts again: the mix goes
+// on on a silent clock while the server is away, and sound comes back without a new engine.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/reconnecting_output.h"
+#include "platform/media_player.h"
+#include "tests/audio/monitor_recording.h"
+#include "tests/audio/sound_files.h"
+
+namespace pad::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PrivateServer {
+public:
+    explicit PrivateServer(std::string state) : m_state(std::move(state))
+    {
+        ::setenv("XDG_RUNTIME_DIR", m_state.c_str(), 1);
+        ::setenv("PULSE_SERVER", ("unix:" + m_state + "/pulse/native").c_str(), 1);
+    }
+    ~PrivateServer() { run("stop"); }
+    bool run(const std::string& action) const
+    {
+        const std::string command = "PAD_SOUND_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/sound-server.sh' " +
+                                    action + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    void kill() const { std::system(("kill -9 $(cat '" + m_state + "/server.pid')").c_str()); }
+
+private:
+    std::string m_state;
+};
+
+template <typename Condition>
+bool within(std::chrono::milliseconds limit, Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+TEST(OutputRecovery, PadsGoOnWhileTheServerIsAwayAndSoundComesBackWithIt)
+{
+    TempFolder files;
+    PrivateServer server(files.path("server"));
+    ASSERT_TRUE(server.run("start"));
+    const std::string shortTone = files.path("short.wav");
+    writeSound(shortTone, 44100, 2, 4410, sine(441.0, 0.5));
+
+    auto engine = AudioEngine::openDefaultOutput(2);
+    auto& output = dynamic_cast<ReconnectingOutput&>(engine->device());
+    ASSERT_TRUE(output.sounding()) << output.describe();
+
+    server.kill();
+    EXPECT_TRUE(within(3000ms, [&] { return !output.sounding(); })) << "the loss was not noticed";
+    EXPECT_EQ(output.describe(), "silent clock");
+    // A pad started while there is no server still ends, so its button turns back.
+    MediaPlayer player(*engine, 1);
+    player.setURL(shortTone);
+    EXPECT_TRUE(within(2000ms, [&] { return player.playState() == MediaPlayer::Stopped; }));
+
+    ASSERT_TRUE(server.run("start"));
+    EXPECT_TRUE(within(5000ms, [&] { return output.sounding(); })) << "the output did not come back";
+    EXPECT_NE(output.describe().find("pulseaudio"), std::string::npos) << output.describe();
+    // And it is heard again at the new server's sink.
+    MonitorRecording monitor(1.0);
+    std::this_thread::sleep_for(300ms);
+    player.settings.setMode("loop", true);
+    player.setURL(shortTone);
+    const auto heard = monitor.collect();
+    player.close();
+    EXPECT_NEAR(peak(heard, 0, 0, static_cast<long>(heard.size() / 2)), 0.125, 0.01);  // 0.5 at volume 50
+}
+
+}  // namespace
+}  // namespace pad::test
