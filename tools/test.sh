@@ -16,7 +16,8 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target $tsan_targets
 
 export SDL_NO_SIGNAL_HANDLERS=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt print_suppressions=0"
+# The slow unwinder sees through libraries built without frame pointers, so suppressions by library match.
+export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt print_suppressions=0 fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$PWD/tests/thread_suppressions.txt"
 export PAD_SOUND_STATE=${PAD_SOUND_STATE:-$(mktemp -d /tmp/padsampler-test.XXXXXX)}
