@@ -1,36 +1,108 @@
-// Pad triggering: the pad toggles, the background pads, "SYN", the loop-flag buttons and the tick.
+// Pad triggering: the sixteen pad toggles, the two background pads, "SYN", the loop-flag buttons and the
+// one-second tick. A pad plays exactly when its button is red; nothing else stores it. The colour always changes
+// before the player is called.
+#include <array>
+
 #include "panel/form1.h"
 
 namespace pad {
 
-// Each will start or stop its pad.
-void Form1::Command1_Click() {}
-void Form1::Command2_Click() {}
-void Form1::Command3_Click() {}
-void Form1::Command4_Click() {}
-void Form1::Command5_Click() {}
-void Form1::Command6_Click() {}
-void Form1::Command7_Click() {}
-void Form1::Command8_Click() {}
-void Form1::Command9_Click() {}
-void Form1::Command10_Click() {}
-void Form1::Command11_Click() {}
-void Form1::Command12_Click() {}
-void Form1::Command13_Click() {}
-void Form1::Command14_Click() {}
-void Form1::Command15_Click() {}
-void Form1::Command16_Click() {}
+namespace {
 
-// Will start or stop a background pad.
-void Form1::bCommand1_Click() {}
-void Form1::bCommand2_Click() {}
+void togglePad(Form1& form, int index)
+{
+    CommandButton& button = form.padButton(index);
+    MediaPlayer& player = form.padPlayer(index);
+    if (button.BackColor() == colour::Red) {
+        button.setBackColor(colour::Black);
+        player.close();
+        return;
+    }
+    button.setBackColor(colour::Red);
+    player.setURL(form.PadSample(index));
+    // The loop flag counts only at the start: a greyed box (2) loops too.
+    player.settings.setMode("loop", form.loopCheckBox(index).Value() != 0);
+}
 
-// Will set, toggle all, and clear the loop flags and pads.
-void Form1::Command17_Click() {}
-void Form1::Command19_Click() {}
-void Form1::Command20_Click() {}
+// Background pads always loop; stopped, they go back to the button face, not black.
+void toggleBackgroundPad(Form1& form, int index)
+{
+    CommandButton& button = form.backgroundButton(index);
+    MediaPlayer& player = form.backgroundPlayer(index);
+    if (button.BackColor() != colour::Red) {
+        button.setBackColor(colour::Red);
+        player.setURL(form.BackgroundSample(index));
+        player.settings.setMode("loop", true);
+        return;
+    }
+    button.setBackColor(colour::ButtonFace);
+    player.close();
+}
 
-// Will run the recording-clock step, then turn the buttons of finished pads black.
-void Form1::Timer1_Timer() {}
+void setEveryLoopFlag(Form1& form, std::int16_t value)
+{
+    for (int index = 0; index <= 15; ++index)
+        form.loopCheckBox(index).setValue(value);
+}
+
+}  // namespace
+
+void Form1::Command1_Click() { togglePad(*this, 0); }
+void Form1::Command2_Click() { togglePad(*this, 1); }
+void Form1::Command3_Click() { togglePad(*this, 2); }
+void Form1::Command4_Click() { togglePad(*this, 3); }
+void Form1::Command5_Click() { togglePad(*this, 4); }
+void Form1::Command6_Click() { togglePad(*this, 5); }
+void Form1::Command7_Click() { togglePad(*this, 6); }
+void Form1::Command8_Click() { togglePad(*this, 7); }
+void Form1::Command9_Click() { togglePad(*this, 8); }
+void Form1::Command10_Click() { togglePad(*this, 9); }
+void Form1::Command11_Click() { togglePad(*this, 10); }
+void Form1::Command12_Click() { togglePad(*this, 11); }
+void Form1::Command13_Click() { togglePad(*this, 12); }
+void Form1::Command14_Click() { togglePad(*this, 13); }
+void Form1::Command15_Click() { togglePad(*this, 14); }
+void Form1::Command16_Click() { togglePad(*this, 15); }
+
+void Form1::bCommand1_Click() { toggleBackgroundPad(*this, 0); }
+void Form1::bCommand2_Click() { toggleBackgroundPad(*this, 1); }
+
+void Form1::Command17_Click()
+{
+    setEveryLoopFlag(*this, CheckBox::Checked);
+}
+
+void Form1::Command20_Click()
+{
+    setEveryLoopFlag(*this, CheckBox::Unchecked);
+}
+
+// Its own colour alternates on every press and says nothing about the pads. Each pad is toggled on its own
+// state, exactly as if it had been clicked, in pad order; the background pads are left alone.
+void Form1::Command19_Click()
+{
+    if (Command19.BackColor() == colour::LightGrey)
+        Command19.setBackColor(colour::Red);
+    else
+        Command19.setBackColor(colour::LightGrey);
+    static constexpr std::array<void (Form1::*)(), 16> toggles{
+        &Form1::Command1_Click,  &Form1::Command2_Click,  &Form1::Command3_Click,  &Form1::Command4_Click,
+        &Form1::Command5_Click,  &Form1::Command6_Click,  &Form1::Command7_Click,  &Form1::Command8_Click,
+        &Form1::Command9_Click,  &Form1::Command10_Click, &Form1::Command11_Click, &Form1::Command12_Click,
+        &Form1::Command13_Click, &Form1::Command14_Click, &Form1::Command15_Click, &Form1::Command16_Click,
+    };
+    for (auto toggle : toggles)
+        (this->*toggle)();
+}
+
+// A finished one-shot reads Stopped and turns black within a tick; a looping pad never reads it, and the
+// background players are never asked, so a background pad stays red until it is clicked.
+void Form1::Timer1_Timer()
+{
+    recordingClockStep();
+    for (int index = 0; index <= 15; ++index)
+        if (padPlayer(index).playState() == MediaPlayer::Stopped)
+            padButton(index).setBackColor(colour::Black);
+}
 
 }  // namespace pad
