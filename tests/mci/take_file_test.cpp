@@ -204,21 +204,46 @@ TEST_F(TakeFile, OverrunsAreCountedAndTheRestStaysInOrder)
     }
 }
 
+// A file size limit for this process makes the disk refuse a take after so many bytes, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    void (*m_oldHandler)(int);
+    rlimit m_previous{};
+};
+
+TEST_F(TakeFile, DiskThatRefusesTheHeaderFailsAtRecord)
+{
+    FileSizeLimit limit(10);
+    EXPECT_EQ(startRecorderTake(), MciErrFileNotWritable);
+    EXPECT_NE(mciText(MciErrFileNotWritable).find("largest size"), std::string::npos) << mciText(MciErrFileNotWritable);
+    EXPECT_TRUE(folder.files().empty());
+}
+
 TEST_F(TakeFile, WriteFailureMidTakeIsReportedAtStopAndKeepsWhatWasWritten)
 {
-    // A file size limit makes the disk refuse the take after about 0.45 s, as a full disk would.
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 44 + 20000 * 4;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    ASSERT_EQ(startRecorderTake(), MciOk);
-    std::string temporary = takePath();
-    std::this_thread::sleep_for(700ms);
-    MciError stopped = mci("stop capture");
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
+    MciError stopped = MciOk;
+    std::string temporary;
+    {
+        FileSizeLimit limit(44 + 20000 * 4);  // about 0.45 s of the take
+        ASSERT_EQ(startRecorderTake(), MciOk);
+        temporary = takePath();
+        std::this_thread::sleep_for(700ms);
+        stopped = mci("stop capture");
+    }
     EXPECT_EQ(stopped, MciErrFileNotWritable);
     EXPECT_NE(mciText(MciErrFileNotWritable).find(temporary), std::string::npos);
     mci("close capture");
