@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,11 @@ TEST_F(EventOrderFixture, ATickDuringTheModalFileDialogWaitsAndPiledUpTicksRunOn
         log.push_back("closed");
     };
     QTest::mouseClick(panel->viewOf(form->Command21(0)), Qt::LeftButton);
-    // The dialog ran a nested loop for 300 ms with the timer at 20 ms: none of those ticks entered the handler.
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[0], "open") << "ticks before the click are not part of this test";
-    EXPECT_EQ(log[1], "closed");
-    EXPECT_EQ(log[2], "tick");
-    EXPECT_EQ(log.size(), 3u) << "piled-up ticks coalesce into one";
+    // The dialog ran a nested loop for 300 ms with the timer at 20 ms: none of those ticks entered the handler,
+    // and the ones that piled up ran once, right after it. (Ticks before the click do not count.)
+    const auto open = std::find(log.begin(), log.end(), "open");
+    ASSERT_NE(open, log.end());
+    EXPECT_EQ(std::vector<std::string>(open, log.end()), (std::vector<std::string>{"open", "closed", "tick"}));
     EXPECT_EQ(form->CommonDialog1.FileName(), "");  // closed without a choice
     QTest::qWait(100);
     EXPECT_GE(countAfter("closed", "tick"), 2) << "the timer goes on";
