@@ -5,12 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <stdexcept>
 
 #include "platform/audio_mixer.h"
 #include "platform/global_memory.h"
 #include "platform/mixer_records.h"
-#include "platform/toolkit/toolkit_error.h"
 
 namespace pad {
 
@@ -42,12 +41,14 @@ std::int32_t controlValue(std::int32_t level, LONG lMaximum)
 // position are not needed, and a failed set leaves the slider where the user put it.
 void Form1::Slider1_MouseUp(std::int16_t, std::int16_t, float, float)
 {
-    // 32-bit arithmetic in which an overflow is an error, never a wrap-around; only a range wider than the stored
-    // 0..10 could reach it.
-    const std::int64_t level = 100 - 10 * std::int64_t{Slider1.Value()};
-    if (level < std::numeric_limits<std::int32_t>::min() || level > std::numeric_limits<std::int32_t>::max())
-        throw ToolkitError("Overflow");
-    SetVolume(static_cast<std::int32_t>(level));
+    // 32-bit arithmetic in which an overflow is an error that no handler traps, never a wrap-around; only a range
+    // far wider than the stored 0..10 could reach it.
+    std::int32_t steps = 0;
+    std::int32_t level = 0;
+    if (__builtin_mul_overflow(std::int32_t{10}, Slider1.Value(), &steps) ||
+        __builtin_sub_overflow(std::int32_t{100}, steps, &level))
+        throw std::overflow_error("Overflow");
+    SetVolume(level);
 }
 
 // Opens mixer device 0, finds its speakers line and that line's volume control, writes the level's share of the
@@ -79,7 +80,7 @@ bool Form1::SetVolume(std::int32_t VolumeLevel)
         return cleanUp();
 
     // The control is described into a block of the size of our own record, four bytes more than the platform's.
-    controlBlock = GlobalAlloc(GMEM_ZEROINIT, sizeof(MixerControlRecord));
+    controlBlock = GlobalAlloc(GMEM_ZEROINIT, sizeof(pad::MixerControlRecord));
     if (controlBlock == 0)
         return cleanUp();
     const Address32 controlAddress = GlobalLock(controlBlock);
@@ -88,13 +89,14 @@ bool Form1::SetVolume(std::int32_t VolumeLevel)
     lineControls.dwLineID = line.dwLineID;
     lineControls.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
     lineControls.cControls = 1;
-    lineControls.cbmxctrl = sizeof(MixerControlRecord);
+    lineControls.cbmxctrl = sizeof(pad::MixerControlRecord);
     lineControls.pamxctrl = controlAddress;
     if (mixerGetLineControlsA(hmx, &lineControls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR)
         return cleanUp();
 
-    MixerControlRecord control{};
-    RtlMoveMemory(&control, controlAddress, sizeof(MixerControlRecord));
+    // A record of this call's own: nothing of the mixer is kept between calls.
+    pad::MixerControlRecord MixerControlRecord{};
+    RtlMoveMemory(&MixerControlRecord, controlAddress, sizeof(pad::MixerControlRecord));
     GlobalFree(controlBlock);
     controlBlock = 0;
 
@@ -104,14 +106,14 @@ bool Form1::SetVolume(std::int32_t VolumeLevel)
     const Address32 valueAddress = GlobalLock(valueBlock);
     MIXERCONTROLDETAILS details{};
     details.cbStruct = sizeof(MIXERCONTROLDETAILS);
-    details.dwControlID = control.dwControlID;
+    details.dwControlID = MixerControlRecord.dwControlID;
     details.cChannels = 1;
     details.cMultipleItems = 0;
     details.cbDetails = sizeof(MIXERCONTROLDETAILS_UNSIGNED);
     details.paDetails = valueAddress;
 
     // lMinimum plays no part: level 0 is the value 0 on every control.
-    const std::int32_t value = controlValue(VolumeLevel, control.lMaximum);
+    const std::int32_t value = controlValue(VolumeLevel, MixerControlRecord.lMaximum);
     RtlMoveMemory(valueAddress, &value, sizeof value);
 
     const MMRESULT result = mixerSetControlDetails(hmx, &details, MIXER_SETCONTROLDETAILSF_VALUE);
