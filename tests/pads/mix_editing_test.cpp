@@ -151,9 +151,7 @@ TEST_F(MixEditTest, TheSliderKeepsItsPlaceWhenTheSelectionChanges)
 
 TEST_F(MixEditTest, AChangeIsHeardAtOnceAndKeptAcrossTheNextStart)
 {
-    // 441 Hz is 100 frames a cycle: 4400 frames loop cleanly.
-    const std::string loop = files.path("loop.wav");
-    writeSound(loop, Rate, 2, 4400, sine(441.0, Amplitude), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const std::string loop = writeLoop();
     Form1& f = load();
     f.PadSample(2) = loop;
     f.Check3.setValue(1);

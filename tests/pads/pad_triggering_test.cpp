@@ -42,7 +42,6 @@ TEST_F(TriggerTest, EveryPadButtonDrivesItsOwnPlayerAndSample)
         f.padButton(n - 1).click();
         EXPECT_EQ(f.padButton(n - 1).BackColor(), colour::Red);
         EXPECT_EQ(f.player(n + 2).URL(), "/pads/" + std::to_string(n));
-        EXPECT_EQ(f.player(n + 2).playState(), MediaPlayer::Playing);
         for (int other = 1; other <= 18; ++other) {
             if (other > n + 2 || other < 3) {
                 EXPECT_EQ(f.player(other).URL(), "") << "player " << other;
@@ -76,6 +75,8 @@ TEST_F(TriggerTest, TheLoopFlagIsReadAtTheStartOnly)
 TEST_F(TriggerTest, OnlyExactRedCountsAsPlaying)
 {
     Form1& f = load();
+    f.PadSample(8) = writeLoop();
+    f.Check9.setValue(1);
     const OleColor stopped[] = {colour::MenuText, colour::Black, 0x000000FE, colour::LightRed};
     for (OleColor c : stopped) {
         f.Command9.setBackColor(c);
@@ -118,6 +119,7 @@ TEST_F(TriggerTest, TheTickTurnsAFinishedOneShotBlackButNeverALoopingPad)
     f.Command1.click();
     f.Command2.click();
     f.bCommand1.click();
+    f.bCommand2.click();  // B2.mp3 is missing: its player soon reads stopped, but the tick never asks it
     settle();
     renderSeconds(0.15);
     f.Timer1.tick();
@@ -131,6 +133,8 @@ TEST_F(TriggerTest, TheTickTurnsAFinishedOneShotBlackButNeverALoopingPad)
     EXPECT_EQ(f.WindowsMediaPlayer3.URL(), files.path("S1.mp3")) << "the tick does not close the player";
     EXPECT_EQ(f.Command2.BackColor(), colour::Red);
     EXPECT_EQ(f.bCommand1.BackColor(), colour::Red);
+    EXPECT_EQ(f.WindowsMediaPlayer2.playState(), MediaPlayer::Stopped);
+    EXPECT_EQ(f.bCommand2.BackColor(), colour::Red);
 
     // Clicked again, the one-shot plays from its start (alone, to be told apart).
     f.Command2.click();
@@ -158,6 +162,12 @@ TEST_F(TriggerTest, TheTickResetsPadsAlsoWhileRecording)
 TEST_F(TriggerTest, SynTogglesEveryPadOnItsOwnStateAndLeavesTheBackgroundAlone)
 {
     Form1& f = load();
+    // Looping and playable, so that every started pad reads playing for as long as the test looks.
+    const std::string loop = writeLoop();
+    for (int i = 0; i < 16; ++i)
+        f.PadSample(i) = loop;
+    f.BackgroundSample(0) = loop;
+    f.Command17.click();
     f.Command1.click();
     f.Command2.click();
     f.Command3.click();

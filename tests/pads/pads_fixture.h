@@ -47,6 +47,14 @@ protected:
         writeSound(path, Rate, 2, frames(seconds), sine(hz, Amplitude));
     }
 
+    // A file that loops cleanly: 441 Hz is 100 frames a cycle, and 4400 frames hold 44 whole cycles.
+    std::string writeLoop()
+    {
+        const std::string path = files.path("loop.wav");
+        writeSound(path, Rate, 2, 4400, sine(441.0, Amplitude), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        return path;
+    }
+
     // Waits until the loader has answered every put and decoded every file, so the next render plays them.
     void settle() { engine.loader().waitIdle(); }
     std::vector<float> renderSeconds(double seconds)
