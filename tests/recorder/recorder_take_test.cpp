@@ -98,12 +98,13 @@ TEST_F(RecorderTake, FailedSaveKeepsTheTakeInTheFileTheMessageNames)
 
     ASSERT_EQ(program.messages.size(), 1u);
     const std::string& message = program.messages[0];
-    std::smatch kept;
-    ASSERT_TRUE(std::regex_search(message, kept, std::regex(R"(kept in (/\S+\.wav))"))) << message;
-    EXPECT_EQ(std::filesystem::path(kept[1].str()).parent_path(), folder.path());
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(message, match, std::regex(R"(kept in (/\S+\.wav))"))) << message;
+    const std::string kept = match[1].str();
+    EXPECT_EQ(std::filesystem::path(kept).parent_path(), folder.path());
     EXPECT_FALSE(std::filesystem::exists(form.RecordFileName));
-    EXPECT_EQ(folder.files(), std::vector<std::string>{std::filesystem::path(kept[1].str()).filename().string()});
-    expectWholeTake(readTake(kept[1].str()));
+    EXPECT_EQ(folder.files(), std::vector<std::string>{std::filesystem::path(kept).filename().string()});
+    expectWholeTake(readTake(kept));
     EXPECT_EQ(form.rec.Caption(), "");
     EXPECT_EQ(form.Label1.Caption(), "");
 
@@ -113,7 +114,7 @@ TEST_F(RecorderTake, FailedSaveKeepsTheTakeInTheFileTheMessageNames)
     std::this_thread::sleep_for(100ms);
     form.stop.click();
     EXPECT_TRUE(program.messages.empty()) << program.messages[0];
-    EXPECT_TRUE(std::filesystem::exists(kept[1].str()));
+    EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_TRUE(std::filesystem::exists("22_12_2026_15_04_05.WAV"));
 }
 
