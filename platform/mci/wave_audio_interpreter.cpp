@@ -16,10 +16,14 @@ MciError WaveAudioInterpreter::send(std::string_view command, std::string& reply
     std::lock_guard guard(m_lock);
     reply.clear();
     CommandWords words(command);
-    m_lastDetail.clear();
-    MciError result = run(words, reply);
-    if (result != MciOk)
+    std::string detail;
+    MciError result = run(words, reply, detail);
+    // The last failure's detail outlives the commands that succeed after it: the recorder's failure report
+    // stops and closes the device before it asks for the text.
+    if (result != MciOk) {
         m_lastError = result;
+        m_lastDetail = std::move(detail);
+    }
     return result;
 }
 
@@ -32,10 +36,10 @@ std::string WaveAudioInterpreter::errorText(MciError code)
     return text;
 }
 
-MciError WaveAudioInterpreter::run(const CommandWords& words, std::string& reply)
+MciError WaveAudioInterpreter::run(const CommandWords& words, std::string& reply, std::string& detail)
 {
     if (words.is(0, "open"))
-        return open(words);
+        return open(words, detail);
     if (words.is(0, "close"))
         return close(words);
     if (words.size() < 2)
@@ -48,23 +52,22 @@ MciError WaveAudioInterpreter::run(const CommandWords& words, std::string& reply
     if (found == m_devices.end())
         return MciErrUnknownAlias;
     WaveAudioDevice& device = *found->second;
-    MciError result = MciErrMalformedCommand;
     if (words.is(0, "set"))
-        result = set(device, words);
-    else if (words.is(0, "status"))
-        result = status(device, words, reply);
-    else if (words.is(0, "save"))
-        result = words.size() < 3 ? MciErrMalformedCommand : device.save(words.restAfter(1));
-    else if (words.size() != 2)
-        result = MciErrMalformedCommand;
-    else
-        result = words.is(0, "record") ? device.record() : device.stop();
+        return set(device, words);
+    if (words.is(0, "status"))
+        return status(device, words, reply);
+    bool shaped = words.is(0, "save") ? words.size() >= 3 : words.size() == 2;
+    if (!shaped)
+        return MciErrMalformedCommand;
+    MciError result = words.is(0, "save") ? device.save(words.restAfter(1))
+                      : words.is(0, "record")  ? device.record()
+                                               : device.stop();
     if (result != MciOk)
-        m_lastDetail = device.detail();
+        detail = device.detail();
     return result;
 }
 
-MciError WaveAudioInterpreter::open(const CommandWords& words)
+MciError WaveAudioInterpreter::open(const CommandWords& words, std::string& detail)
 {
     bool shaped = words.size() == 6 && words.is(1, "new") && words.is(2, "type") && words.is(4, "alias")
                   && !words.is(5, "all");
@@ -77,7 +80,7 @@ MciError WaveAudioInterpreter::open(const CommandWords& words)
         return MciErrAliasInUse;
     auto device = std::make_unique<WaveAudioDevice>(m_options);
     if (MciError result = device->open(); result != MciOk) {
-        m_lastDetail = device->detail();
+        detail = device->detail();
         return result;
     }
     m_devices.emplace(key, std::move(device));

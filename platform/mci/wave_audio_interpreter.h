@@ -25,12 +25,14 @@ public:
     ~WaveAudioInterpreter() override;
 
     MciError send(std::string_view command, std::string& reply) override;
-    // The fixed text of the code; for the code of the last failure, followed by what is known of it.
+    // The fixed text of the code; for the code of the last failure, followed by what is known of it (kept until
+    // the next failure).
     std::string errorText(MciError code) override;
 
 private:
-    MciError run(const CommandWords& words, std::string& reply);
-    MciError open(const CommandWords& words);
+    // Both put what is known of a failure into detail.
+    MciError run(const CommandWords& words, std::string& reply, std::string& detail);
+    MciError open(const CommandWords& words, std::string& detail);
     MciError close(const CommandWords& words);
     MciError set(WaveAudioDevice& device, const CommandWords& words);
     MciError status(WaveAudioDevice& device, const CommandWords& words, std::string& reply);

@@ -124,6 +124,9 @@ TEST_F(TakeFile, SaveNeverReplacesAFileAndKeepsTheTake)
     std::ifstream earlier("22_12_2026_15_04_05.WAV");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier take");
     EXPECT_NE(mciText(MciErrFileExists).find(temporary), std::string::npos) << mciText(MciErrFileExists);
+    // A later failure of another kind gets its own text, not the save's detail.
+    EXPECT_EQ(mci("record capture now"), MciErrMalformedCommand);
+    EXPECT_EQ(mciText(MciErrMalformedCommand).find(temporary), std::string::npos);
     // The caller may choose another name for the same take.
     EXPECT_EQ(mci("save capture 22_12_2026_15_04_05_2.WAV"), MciOk);
     EXPECT_EQ(folder.files(), (std::vector<std::string>{"22_12_2026_15_04_05.WAV", "22_12_2026_15_04_05_2.WAV"}));
@@ -137,10 +140,10 @@ TEST_F(TakeFile, FailedSaveSurvivesTheCloseThatFollows)
         ASSERT_EQ(startRecorderTake(), MciOk);
         std::string temporary = takePath();
         EXPECT_EQ(mci(std::string("save capture ") + name), MciErrBadFileName) << name;
-        EXPECT_NE(mciText(MciErrBadFileName).find(temporary), std::string::npos);
-        // The recorder's failure report: stop, close; the take must stay where the text said.
-        mci("stop capture");
-        mci("close capture");
+        // The recorder's failure report: stop, close, then the text; the take must stay where the text says.
+        EXPECT_EQ(mci("stop capture"), MciOk);
+        EXPECT_EQ(mci("close capture"), MciOk);
+        EXPECT_NE(mciText(MciErrBadFileName).find(temporary), std::string::npos) << mciText(MciErrBadFileName);
         EXPECT_TRUE(std::filesystem::exists(temporary)) << name;
         EXPECT_TRUE(readWavHeader(temporary).valid);
     }
