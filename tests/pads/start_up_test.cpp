@@ -86,14 +86,15 @@ TEST_F(StartUpTest, SelectingPadOneRunsTheOptionClick)
     EXPECT_EQ(form->Shape1(0).Left(), 10250);  // the lamps are placed from PanLampLeft, not the balance
 }
 
-// Watches one control and, at its first change, notes what start-up had done by then.
-struct FirstChangeProbe : ControlObserver {
-    std::function<void()> atFirst;
+// Watches one control and, at its n-th change, notes what start-up had done by then.
+struct ChangeProbe : ControlObserver {
+    int at = 1;
+    std::function<void()> note;
     int changes = 0;
     void modelChanged() override
     {
-        if (++changes == 1 && atFirst)
-            atFirst();
+        if (++changes == at && note)
+            note();
     }
 };
 
@@ -101,19 +102,32 @@ TEST_F(StartUpTest, ShowsTheWindowBeforeHidingThePlayersAndPlacingTheLamps)
 {
     form = std::make_unique<Form1>(engine, program);
     Form1& f = *form;
-    bool shown = false;
-    int hiddenPlayers = 0;
-    FirstChangeProbe lamp;
-    lamp.atFirst = [&] {
-        shown = f.Visible();
+    auto hiddenPlayers = [&] {
+        int hidden = 0;
         for (int number = 1; number <= 18; ++number)
-            hiddenPlayers += f.player(number).visible() ? 0 : 1;
+            hidden += f.player(number).visible() ? 0 : 1;
+        return hidden;
     };
+    ChangeProbe window;
+    window.at = 7;  // left, top, height, width, appearance, border style, then show
+    int hiddenAtShow = -1;
+    window.note = [&] { hiddenAtShow = hiddenPlayers(); };
+    ChangeProbe lamp;
+    bool shownAtLamp = false;
+    int hiddenAtLamp = -1;
+    lamp.note = [&] {
+        shownAtLamp = f.Visible();
+        hiddenAtLamp = hiddenPlayers();
+    };
+    f.setObserver(&window);
     f.Shape1(0).setObserver(&lamp);
     f.Form_Load();
+    f.setObserver(nullptr);
     f.Shape1(0).setObserver(nullptr);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(hiddenPlayers, 18);
+    EXPECT_EQ(window.changes, 7);
+    EXPECT_EQ(hiddenAtShow, 0);
+    EXPECT_TRUE(shownAtLamp);
+    EXPECT_EQ(hiddenAtLamp, 18);
     EXPECT_EQ(lamp.changes, 2);  // its left, then its top
 }
 
