@@ -9,10 +9,10 @@ namespace pad {
 
 void reportCaptureFailure(ProgramServices& program, MciError code)
 {
-    std::array<char, 255> errorText{};  // all NUL
-    mciGetErrorStringA(code, errorText.data(), static_cast<unsigned>(errorText.size()));
     mciSendStringA("stop capture", nullptr, 0, nullptr);
     mciSendStringA("close capture", nullptr, 0, nullptr);
+    std::array<char, 255> errorText{};  // all NUL
+    mciGetErrorStringA(code, errorText.data(), static_cast<unsigned>(errorText.size()));
     // The text is what is left of the whole buffer once every NUL is taken out.
     std::string text;
     for (char c : errorText)

@@ -9,8 +9,8 @@ namespace pad {
 class ProgramServices;
 
 // Sends "stop capture" and "close capture" (results ignored), then shows the text for code with an OK button and
-// returns when the box is closed. The text is fetched before those two commands: it may name the file that keeps
-// the take, which the interpreter only tells about its last failing command.
+// returns when the box is closed. The interpreter keeps what it knows of its last failure (the file that still
+// holds a take) across those two commands, so the text can name it.
 void reportCaptureFailure(ProgramServices& program, MciError code);
 
 }  // namespace pad

@@ -70,10 +70,10 @@ void PrintTo(const FailureCase& c, std::ostream* out)
 
 class FailingCommand : public Recorder, public ::testing::WithParamInterface<FailureCase> {};
 
-// The report: the text first, then stop and close of the device, then the box, still showing the state of the
+// The report: stop and close of the device, the text for the code, then the box, still showing the state of the
 // moment. A failed start goes back to idle after the box; a failed stop is idle already.
-const EventLog StartReport = {"text 6", "cmd stop capture", "cmd close capture", "box text of 6 | rec=REC"};
-const EventLog StopReport = {"text 6", "cmd stop capture", "cmd close capture", "box text of 6 | rec="};
+const EventLog StartReport = {"cmd stop capture", "cmd close capture", "text 6", "box text of 6 | rec=REC"};
+const EventLog StopReport = {"cmd stop capture", "cmd close capture", "text 6", "box text of 6 | rec="};
 
 EventLog joined(EventLog head, const EventLog& tail)
 {
