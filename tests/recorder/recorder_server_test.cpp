@@ -92,7 +92,9 @@ TEST_F(RecorderOnTheSoundServer, RecordsAPlayedToneIntoTheDatedFile)
     }
     EXPECT_EQ(form.Label4.Caption(), "0 : 2");
     EXPECT_EQ(form.rec.BackColor(), colour::Red);
+    const auto stopping = std::chrono::steady_clock::now();
     form.stop.click();
+    RecordProperty("stop_ms", static_cast<int>((std::chrono::steady_clock::now() - stopping) / 1ms));
     EXPECT_TRUE(program.messages.empty()) << program.messages[0];
     EXPECT_EQ(form.rec.Caption(), "");
     EXPECT_EQ(form.Label1.Caption(), "");
@@ -108,6 +110,7 @@ TEST_F(RecorderOnTheSoundServer, RecordsAPlayedToneIntoTheDatedFile)
     EXPECT_EQ(info.samplerate, 44100);
     EXPECT_EQ(info.channels, 2);
     EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    RecordProperty("frames", static_cast<int>(info.frames));
     EXPECT_NEAR(static_cast<double>(info.frames) / 44100, 2.0, 0.2);
 
     // The middle second, away from the edges: the tone's pitch by zero crossings, and its level, on both channels.
@@ -122,6 +125,8 @@ TEST_F(RecorderOnTheSoundServer, RecordsAPlayedToneIntoTheDatedFile)
             crossings += (now < 0) != (next < 0);
             energy += static_cast<double>(now) * now;
         }
+        RecordProperty("hz_" + std::to_string(channel), crossings / 2);
+        RecordProperty("rms_" + std::to_string(channel), static_cast<int>(std::sqrt(energy / frames)));
         EXPECT_NEAR(crossings / 2.0, ToneHz, ToneHz * 0.01);
         EXPECT_NEAR(std::sqrt(energy / frames), ToneLevel / std::sqrt(2.0), 2000);
     }
