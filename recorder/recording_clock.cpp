@@ -1,4 +1,5 @@
 // The recording clock: one second per tick of Timer1, shown as minutes and seconds, and the blinking rec button.
+#include <cstdint>
 #include <string>
 
 #include "panel/form1.h"
