@@ -10,8 +10,8 @@ for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-# ThreadSanitizer on what runs threads of its own: the sound engine and the capture device.
-tsan_targets="audio_tests audio_server_tests audio_recovery_tests mci_tests mci_server_tests mci_take_helper"
+# ThreadSanitizer on what runs threads of its own: the sound engine, the capture device and the recorder over it.
+tsan_targets="audio_tests audio_server_tests audio_recovery_tests mci_tests mci_server_tests mci_take_helper recorder_tests recorder_server_tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target $tsan_targets
 
@@ -29,6 +29,6 @@ for preset in release asan; do
   echo "== tests: $preset"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
-echo "== tests: tsan (engine and capture)"
-ctest --preset tsan -j "$jobs" -R '^(audio|mci)\.' || status=1
+echo "== tests: tsan (engine, capture, recorder)"
+ctest --preset tsan -j "$jobs" -R '^(audio|mci|recorder)\.' || status=1
 exit $status
