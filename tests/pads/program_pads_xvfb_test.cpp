@@ -9,6 +9,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,20 +22,38 @@ namespace {
 
 bool have(const char* tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
 
-// The decoded length of a sound file (an MP3's header gives only an estimate).
-double decodedSeconds(const std::string& path)
+std::string padOneSample()
 {
+    return QFileInfo(PAD_PROGRAM).absolutePath().toStdString() + "/S1.mp3";
+}
+
+struct Decoded {
+    double seconds = 0;
+    double peak = 0;
+};
+
+// Reads the whole file (an MP3's header gives only an estimate of its length).
+Decoded decode(const std::string& path)
+{
+    Decoded result;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
-        return 0;
+        return result;
     std::vector<float> block(4096 * static_cast<std::size_t>(info.channels));
     sf_count_t frames = 0;
-    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;)
+    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;) {
         frames += got;
+        for (sf_count_t i = 0; i < got * info.channels; ++i)
+            result.peak = std::max(result.peak, static_cast<double>(std::fabs(block[static_cast<std::size_t>(i)])));
+    }
     sf_close(file);
-    return static_cast<double>(frames) / info.samplerate;
+    result.seconds = static_cast<double>(frames) / info.samplerate;
+    return result;
 }
+double decodedSeconds(const std::string& path) { return decode(path).seconds; }
+double decodedPeak(const std::string& path) { return decode(path).peak; }
+long frames(double seconds) { return static_cast<long>(seconds * 44100); }
 
 // Pixel places at 15 twips a pixel: pad 1 is 855 x 855 twips at (5040, 5160), its loop box 255 x 255 at
 // (5760, 4920). Both points miss the option button on the pad's lower left corner.
@@ -143,15 +163,20 @@ const QColor Black(0, 0, 0);
 
 TEST_F(ProgramPadsTest, PadOneIsRedAndHeardUntilItIsClickedAgain)
 {
+    const double seconds = decodedSeconds(padOneSample());
+    const double attack = decodedPeak(padOneSample()) * 0.25;  // at volume 50
+    ASSERT_GT(seconds, 0.2);
     EXPECT_LT(loudest(listen(0.3)), 1e-3) << "silent before any pad is clicked";
     click(LoopBoxOne);  // so that pad 1 goes on sounding for as long as the test listens
     click(PadOne);
     EXPECT_TRUE(becomes(PadOne, Red, 2000)) << colourAt(PadOne).name().toStdString();
-    const auto playing = listen(1.5);
-    ASSERT_GT(playing.size(), 44100u * 2);
-    // Its loop sounds all through: every quarter second of the recording carries the kick.
-    for (long from = 0; from + 11025 <= static_cast<long>(playing.size() / 2); from += 11025)
-        EXPECT_GT(peak(playing, 0, from, from + 11025), 0.02) << "quarter starting at frame " << from;
+    const auto playing = listen(2.0);
+    ASSERT_GT(playing.size(), 44100u * 3);
+    // Its loop sounds all through: every stretch a little longer than the sample holds one of its attacks, which
+    // peak far above the decaying tail.
+    const long stretch = frames(seconds + 0.05);
+    for (long from = 0; from + stretch <= static_cast<long>(playing.size() / 2); from += stretch / 2)
+        EXPECT_GT(peak(playing, 0, from, from + stretch), 0.4 * attack) << "stretch from frame " << from;
 
     click(PadOne);
     EXPECT_TRUE(becomes(PadOne, Black, 2000)) << colourAt(PadOne).name().toStdString();
@@ -161,7 +186,7 @@ TEST_F(ProgramPadsTest, PadOneIsRedAndHeardUntilItIsClickedAgain)
 
 TEST_F(ProgramPadsTest, AOneShotPadTurnsBlackWithinAboutASecondOfItsEnd)
 {
-    const std::string sample = QFileInfo(PAD_PROGRAM).absolutePath().toStdString() + "/S1.mp3";
+    const std::string sample = padOneSample();
     const double seconds = decodedSeconds(sample);
     ASSERT_GT(seconds, 0.2) << sample;
     ASSERT_LT(seconds, 1.5) << sample << ": pad 1 should be a short one-shot";
