@@ -1,6 +1,7 @@
 // The time from a URL put to the sound's arrival at the sound server's monitor of the default sink, measured
 // through the real server (run with the test sound server: source tools/sound-server.sh start).
 // Prints the device obtained and the median, minimum and maximum over a number of starts.
+// Usage: sink_latency [STARTS [PAUSE_MS]]
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -24,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
+    // The pause between starts: longer than a second lets an idle output rest, so the start must wake it.
+    const int gapMs = argc > 2 ? std::atoi(argv[2]) : 150;
     pad::bench::BenchFolder folder;
     const std::string path = folder.tone("click.wav", 0.05, 1000.0);
 
@@ -71,7 +74,7 @@ int main(int argc, char** argv)
         if (heardAt != 0)
             delays.push_back(static_cast<double>(heardAt - put.time_since_epoch().count()) / 1e6);
         // Random-ish spacing, so the put does not always fall at the same point of the period.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + (i * 37) % 50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs + (i * 37) % 50));
     }
     running = false;
     player.close();

@@ -19,6 +19,10 @@ public:
     virtual std::string describe() const = 0;
     // True once the device has gone away for good (its server died, it was unplugged); it then renders no more.
     virtual bool lost() const { return false; }
+    // Not the audio thread. rest(): nothing plays, the device may stop asking for frames; wake(): a start is coming,
+    // ask again at once. Devices that cannot rest ignore both.
+    virtual void rest() {}
+    virtual void wake() {}
 };
 
 }  // namespace pad

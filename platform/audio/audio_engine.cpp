@@ -47,6 +47,7 @@ int AudioEngine::sampleRate() const
 void AudioEngine::start(int slot, const std::string& path)
 {
     const uint32_t generation = m_mixer->beginStart(slot);
+    m_device->wake();
     m_loader->request(slot, generation, path);
 }
 

@@ -65,6 +65,8 @@ public:
     // The generation whose first frames were last mixed on the slot.
     uint32_t startedGeneration(int slot) const;
     int activeVoices() const { return m_activeVoices.load(std::memory_order_relaxed); }
+    // Starts handed over by the loader that the audio thread has not taken yet.
+    std::size_t pendingStarts() const { return m_starts.size(); }
 
 private:
     struct Slot {

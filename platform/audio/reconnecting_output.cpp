@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/audio/mixer.h"
+#include "platform/audio/pulse_output.h"
 #include "platform/audio/sdl_device.h"
 #include "platform/audio/silent_clock_device.h"
 
@@ -12,6 +14,13 @@ namespace {
 
 constexpr auto CheckEvery = std::chrono::milliseconds(250);
 constexpr auto RetryEvery = std::chrono::seconds(1);
+constexpr auto RestAfter = std::chrono::seconds(1);
+
+int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void say(const std::string& line)
 {
@@ -20,10 +29,22 @@ void say(const std::string& line)
 
 }  // namespace
 
+std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(bool allowRateChange, std::string& error)
+{
+    std::string pulseError;
+    if (auto pulse = PulseOutput::open(m_rate, m_period, pulseError))
+        return pulse;
+    if (auto sdl = SdlDevice::open(m_rate, m_period, allowRateChange, error))
+        return sdl;
+    if (error.empty())
+        error = pulseError;
+    return nullptr;
+}
+
 ReconnectingOutput::ReconnectingOutput(int rate, int period) : m_rate(rate), m_period(period)
 {
     std::string error;
-    if (auto real = SdlDevice::open(rate, period, true, error)) {
+    if (auto real = openReal(true, error)) {
         m_rate = real->sampleRate();
         m_pendingReal = std::move(real);
     } else {
@@ -94,6 +115,40 @@ void ReconnectingOutput::switchTo(std::unique_ptr<AudioDevice> next)
     m_current->start(*m_mixer);
 }
 
+void ReconnectingOutput::wake()
+{
+    m_lastWakeNs.store(nowNs());
+    // Either this sees the supervisor's resting flag, or the supervisor sees this wake's time (both sequentially
+    // consistent), so a start is never left on a resting stream.
+    if (!m_resting.load())
+        return;
+    std::lock_guard lock(m_mutex);
+    m_resting = false;
+    if (m_current)
+        m_current->wake();
+}
+
+// Supervisor, with the lock held.
+void ReconnectingOutput::restIfIdle()
+{
+    const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0;
+    if (busy) {
+        if (m_resting.load()) {
+            m_resting = false;
+            m_current->wake();
+        }
+        return;
+    }
+    if (m_resting.load())
+        return;
+    m_resting = true;
+    if (nowNs() - m_lastWakeNs.load() < std::chrono::duration_cast<std::chrono::nanoseconds>(RestAfter).count()) {
+        m_resting = false;
+        return;
+    }
+    m_current->rest();
+}
+
 void ReconnectingOutput::supervise()
 {
     auto lastTry = std::chrono::steady_clock::now();
@@ -104,16 +159,20 @@ void ReconnectingOutput::supervise()
             return;
         const bool real = m_sounding.load();
         const bool lost = real && m_current->lost();
+        if (real && !lost)
+            restIfIdle();
         lock.unlock();
         if (lost) {
             say("sound output lost; pads go on on a silent clock until it is back");
             m_sounding = false;
+            m_resting = false;
             switchTo(std::make_unique<SilentClockDevice>(m_rate, m_period));
         } else if (!real && std::chrono::steady_clock::now() - lastTry >= RetryEvery) {
             lastTry = std::chrono::steady_clock::now();
             std::string error;
             // The mixer keeps its rate; SDL converts if the new output runs at another.
-            if (auto device = SdlDevice::open(m_rate, m_period, false, error)) {
+            if (auto device = openReal(false, error)) {
+                m_resting = false;
                 say("sound output back: " + device->describe());
                 switchTo(std::move(device));
                 m_sounding = true;

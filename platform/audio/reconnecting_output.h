@@ -2,9 +2,12 @@
 // The desktop's output, kept alive: when the sound server goes away (killed, restarted, a device unplugged) the mix
 // goes on on a silent clock, so pads still end and the panel stays true, and the output is opened again as soon as
 // the server is back, without a restart of the program. The same happens when no output opened at start.
+// The output is a PulseAudio stream where a pulse server runs (PulseAudio, PipeWire), SDL's default otherwise; a
+// stream that can rest is rested after a second with nothing playing and woken by the next start.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,13 +28,17 @@ public:
     void start(Mixer& mixer) override;
     void stop() override;
     std::string describe() const override;
+    void wake() override;
 
     // Any thread: true while the real output plays (false on the silent clock).
     bool sounding() const { return m_sounding.load(); }
+    // Any thread: true while the output rests because nothing plays.
+    bool resting() const { return m_resting.load(); }
 
 private:
     void supervise();
-    bool openReal(bool allowRateChange, std::string& error);
+    std::unique_ptr<AudioDevice> openReal(bool allowRateChange, std::string& error);
+    void restIfIdle();
     void switchTo(std::unique_ptr<AudioDevice> next);
 
     int m_rate;
@@ -44,6 +51,8 @@ private:
     std::unique_ptr<AudioDevice> m_pendingReal;  // opened before start()
     bool m_stopping = false;
     std::atomic<bool> m_sounding{false};
+    std::atomic<bool> m_resting{false};
+    std::atomic<int64_t> m_lastWakeNs{0};
     std::thread m_supervisor;
 };
 

@@ -2,10 +2,9 @@
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include "platform/audio/mixer.h"
+#include "platform/audio/realtime_thread.h"
 
 namespace pad {
 
@@ -14,24 +13,6 @@ namespace {
 // ALSA's library prints its own lines for every device it fails to open (eight for a machine without a card, again at
 // every retry). This program says once, itself, why there is no sound, so ALSA's own lines are dropped.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-constexpr int RealtimePriority = 4;  // PulseAudio's own threads run at 5
-
-// A 256-frame period leaves about 6 ms to deliver each block: on a busy machine an ordinary thread misses that and
-// the sound drops out. SDL asks for realtime through rtkit; where that is not granted but the process may schedule
-// itself (an audio group's realtime limit, or root), the audio thread raises itself once, below the sound server.
-void raiseToRealtimeOnce(bool& done)
-{
-    if (done)
-        return;
-    done = true;
-    sched_param param{};
-    int policy = 0;
-    if (pthread_getschedparam(pthread_self(), &policy, &param) == 0 && (policy == SCHED_FIFO || policy == SCHED_RR))
-        return;
-    param.sched_priority = RealtimePriority;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/reconnecting_output.h"
 #include "platform/media_player.h"
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/sound_files.h"
@@ -67,14 +68,53 @@ TEST(SoundServer, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
     EXPECT_EQ(engine->mixer().starvedFrames(), 0u) << "the mix waited for decoding";
 }
 
+TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
+{
+    if (!serverConfigured())
+        GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
+    TempFolder files;
+    const std::string path = files.path("tone.wav");
+    writeSound(path, 44100, 2, 22050, sine(1000.0, 0.5));
+    auto engine = AudioEngine::openDefaultOutput();
+    auto& output = dynamic_cast<ReconnectingOutput&>(engine->device());
+    // Nothing plays: within a couple of seconds the stream rests and the engine stops rendering.
+    for (int i = 0; i < 300 && !output.resting(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(output.resting()) << output.describe();
+    // The server takes the cork asynchronously: a last request may still come just after.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint64_t rendered = engine->mixer().framesRendered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(engine->mixer().framesRendered(), rendered) << "a resting output still asks for frames";
+
+    MonitorRecording monitor(1.2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    MediaPlayer player(*engine, 0);
+    player.settings.setVolume(100);
+    player.setURL(path);
+    EXPECT_FALSE(output.resting());
+    const auto recorded = monitor.collect();
+    long start = 0;
+    while (start < static_cast<long>(recorded.size() / 2) && std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
+        ++start;
+    ASSERT_LT(start + 11025, static_cast<long>(recorded.size() / 2)) << "the woken output played nothing";
+    EXPECT_NEAR(rms(recorded, 0, start + 2205, start + 11025), 0.5 / std::sqrt(2.0), 0.01);
+}
+
 TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)
 {
-    // A driver that does not exist stands for a machine without sound.
+    // A server that is not there and a driver that does not exist stand for a machine without sound.
+    const std::string server = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();
     auto engine = AudioEngine::openDefaultOutput();
     const std::string said = ::testing::internal::GetCapturedStderr();
     ::unsetenv("SDL_AUDIODRIVER");
+    if (server.empty())
+        ::unsetenv("PULSE_SERVER");
+    else
+        ::setenv("PULSE_SERVER", server.c_str(), 1);
     EXPECT_EQ(engine->device().describe(), "silent clock");
     EXPECT_NE(said.find("no sound"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
