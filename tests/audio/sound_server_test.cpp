@@ -16,6 +16,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/reconnecting_output.h"
+#include "platform/audio/sdl_device.h"
 #include "platform/media_player.h"
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/sound_files.h"
@@ -28,7 +29,22 @@ bool serverConfigured()
     return std::getenv("PULSE_SERVER") != nullptr;
 }
 
-TEST(SoundServer, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
+// The two outputs the engine can play through: the default (a PulseAudio stream where a server runs) and SDL's.
+enum class Output { Default, Sdl };
+
+std::unique_ptr<AudioEngine> openOutput(Output output)
+{
+    if (output == Output::Default)
+        return AudioEngine::openDefaultOutput();
+    std::string error;
+    auto sdl = SdlDevice::open(44100, 256, true, error);
+    EXPECT_TRUE(sdl) << error;
+    return sdl ? std::make_unique<AudioEngine>(std::move(sdl)) : nullptr;
+}
+
+class ToneTest : public ::testing::TestWithParam<Output> {};
+
+TEST_P(ToneTest, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitchWithoutAGap)
 {
     if (!serverConfigured())
         GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
@@ -36,7 +52,8 @@ TEST(SoundServer, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
     const std::string path = files.path("tone.wav");
     writeSound(path, 44100, 2, 44100 * 2, sine(1000.0, 0.5));
 
-    auto engine = AudioEngine::openDefaultOutput();
+    auto engine = openOutput(GetParam());
+    ASSERT_TRUE(engine);
     EXPECT_NE(engine->device().describe().find("pulseaudio"), std::string::npos) << engine->device().describe();
     EXPECT_LE(engine->device().periodFrames(), 256);
     MonitorRecording monitor(2.5);
@@ -67,6 +84,9 @@ TEST(SoundServer, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
     EXPECT_LE(longestQuiet, 2) << "a gap in the sound";
     EXPECT_EQ(engine->mixer().starvedFrames(), 0u) << "the mix waited for decoding";
 }
+
+INSTANTIATE_TEST_SUITE_P(SoundServer, ToneTest, ::testing::Values(Output::Default, Output::Sdl),
+                         [](const auto& info) { return info.param == Output::Default ? "DefaultOutput" : "Sdl"; });
 
 TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
 {
