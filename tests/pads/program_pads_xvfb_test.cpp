@@ -88,7 +88,9 @@ protected:
         program.setProcessEnvironment(env);
         program.start(PAD_PROGRAM, {});
         ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(waitForWindow()) << "the panel never showed";
+        ASSERT_TRUE(waitForWindow()) << "the panel never showed; the program "
+                                     << (program.state() == QProcess::NotRunning ? "ended" : "runs") << ":\n"
+                                     << program.readAllStandardError().right(3000).toStdString();
         QThread::msleep(500);  // the first paint, and the sound stream's start
     }
 
@@ -117,7 +119,8 @@ protected:
 
     bool waitForWindow()
     {
-        for (int i = 0; i < 200; ++i) {
+        // A sanitizer build on a loaded machine takes seconds to show its window.
+        for (int i = 0; i < 400 && program.state() != QProcess::NotRunning; ++i) {
             if (!run("xdotool", {"search", "--onlyvisible", "--classname", "padsampler"}).isEmpty())
                 return true;
             QThread::msleep(50);
