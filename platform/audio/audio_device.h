@@ -1,6 +1,7 @@
 #pragma once
 // Where the mix goes: a real output stream, a silent clock, or a test that renders by hand.
 
+#include <cstdint>
 #include <string>
 
 namespace pad {
@@ -23,6 +24,8 @@ public:
     // ask again at once. Devices that cannot rest ignore both.
     virtual void rest() {}
     virtual void wake() {}
+    // Any thread: how often the server ran out of frames from this device (where the device can tell).
+    virtual uint64_t underruns() const { return 0; }
 };
 
 }  // namespace pad

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_engine.h"
 
+#include <cstdio>
+
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_loader.h"
@@ -27,6 +29,12 @@ AudioEngine::~AudioEngine()
     // No render may run while the loader frees the samples the mixer still holds.
     m_device->stop();
     m_loader->shutdown();
+    // A dropout is the one fault a player hears but cannot see: say it once, when the program ends.
+    const uint64_t underruns = m_device->underruns();
+    const uint64_t waited = m_mixer->starvedFrames();
+    if (underruns > 0 || waited > 0)
+        std::fprintf(stderr, "padsampler: %llu output underruns, %llu frames waited for decoding during this run\n",
+                     static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(waited));
 }
 
 std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)

@@ -90,6 +90,7 @@ bool PulseOutput::connect(std::string& error)
     }
     pa_stream_set_state_callback(m_stream, &PulseOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseOutput::onWrite, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseOutput::onUnderflow, this);
     // One period in the server's buffer, the server's choice of request size: the latency SDL reaches with the
     // same numbers, measured at about 6 ms from a put to the sink.
     pa_buffer_attr attr{};
@@ -203,6 +204,12 @@ void PulseOutput::onStreamState(pa_stream* stream, void* self)
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
         static_cast<PulseOutput*>(self)->m_lost = true;
+}
+
+// The server played out everything it had: a dropout that a listener hears.
+void PulseOutput::onUnderflow(pa_stream*, void* self)
+{
+    static_cast<PulseOutput*>(self)->m_underruns.fetch_add(1);
 }
 
 // The audio thread: libpulse's mainloop thread asks for the next frames.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ public:
     bool lost() const override { return m_lost.load(); }
     void rest() override;
     void wake() override;
+    uint64_t underruns() const override { return m_underruns.load(); }
 
 private:
     PulseOutput(int rate, int period) : m_rate(rate), m_period(period) {}
@@ -38,6 +40,7 @@ private:
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
+    static void onUnderflow(pa_stream* stream, void* self);
 
     int m_rate;
     int m_period;
@@ -47,6 +50,7 @@ private:
     std::atomic<Mixer*> m_mixer{nullptr};
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_corked{false};
+    std::atomic<uint64_t> m_underruns{0};
     bool m_raised = false;  // audio thread only
     std::string m_server;
 };

@@ -99,8 +99,10 @@ void ReconnectingOutput::stop()
     if (m_supervisor.joinable())
         m_supervisor.join();
     std::lock_guard lock(m_mutex);
-    if (m_current)
+    if (m_current) {
         m_current->stop();
+        m_pastUnderruns += m_current->underruns();
+    }
     m_current.reset();
     m_pendingReal.reset();
     m_sounding = false;
@@ -111,8 +113,15 @@ void ReconnectingOutput::switchTo(std::unique_ptr<AudioDevice> next)
     // One device renders at a time: the old one has stopped calling the mixer before the new one starts.
     std::lock_guard lock(m_mutex);
     m_current->stop();
+    m_pastUnderruns += m_current->underruns();
     m_current = std::move(next);
     m_current->start(*m_mixer);
+}
+
+uint64_t ReconnectingOutput::underruns() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pastUnderruns + (m_current ? m_current->underruns() : 0);
 }
 
 void ReconnectingOutput::wake()

@@ -29,6 +29,7 @@ public:
     void stop() override;
     std::string describe() const override;
     void wake() override;
+    uint64_t underruns() const override;
 
     // Any thread: true while the real output plays (false on the silent clock).
     bool sounding() const { return m_sounding.load(); }
@@ -53,6 +54,7 @@ private:
     std::atomic<bool> m_sounding{false};
     std::atomic<bool> m_resting{false};
     std::atomic<int64_t> m_lastWakeNs{0};
+    uint64_t m_pastUnderruns = 0;  // of the outputs already closed; under m_mutex
     std::thread m_supervisor;
 };
 

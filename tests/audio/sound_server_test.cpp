@@ -121,6 +121,35 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
     EXPECT_NEAR(rms(recorded, 0, start + 2205, start + 11025), 0.5 / std::sqrt(2.0), 0.01);
 }
 
+// Runs the small player program; a non-zero pause stops the whole process for that long halfway, which starves the
+// server exactly as a stalled audio thread would. Returns what the program said on standard error.
+std::string playAndMaybeStall(int stallMs)
+{
+    const std::string command = std::string(PLAY_FOR_A_WHILE) + " 1.2 2>&1 & pid=$!; sleep 0.5; " +
+                                (stallMs > 0 ? "kill -STOP $pid; sleep " + std::to_string(stallMs / 1000.0) +
+                                                   "; kill -CONT $pid; "
+                                             : std::string()) +
+                                "wait $pid";
+    std::string said;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            said += buffer;
+        ::pclose(pipe);
+    }
+    return said;
+}
+
+TEST(SoundServer, ADropoutIsCountedAndReportedWhenTheProgramEnds)
+{
+    if (!serverConfigured())
+        GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
+    EXPECT_EQ(playAndMaybeStall(0).find("underruns"), std::string::npos) << "a clean run reports nothing";
+    const std::string stalled = playAndMaybeStall(300);
+    EXPECT_NE(stalled.find("padsampler: "), std::string::npos) << stalled;
+    EXPECT_EQ(stalled.find("padsampler: 0 output underruns"), std::string::npos) << stalled;
+}
+
 TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)
 {
     // A server that is not there and a driver that does not exist stand for a machine without sound.

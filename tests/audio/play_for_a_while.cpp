@@ -1,0 +1,25 @@
+// A small program for the dropout test: plays a looping tone on the default output for the given seconds, then
+// ends, so the engine reports at its end what it counted.
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/media_player.h"
+#include "tests/audio/sound_files.h"
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
+    pad::test::TempFolder files;
+    const std::string path = files.path("loop.wav");
+    pad::test::writeSound(path, 44100, 2, 4400, pad::test::sine(441.0, 0.5));
+    auto engine = pad::AudioEngine::openDefaultOutput(1);
+    pad::MediaPlayer player(*engine, 0);
+    player.settings.setMode("loop", true);
+    player.setURL(path);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    player.close();
+    return 0;
+}
