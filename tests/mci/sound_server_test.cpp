@@ -3,6 +3,10 @@
 
 #include "tests/mci/mci_test_support.h"
 
+#include "platform/audio/audio_engine.h"
+#include "platform/media_player.h"
+#include "tests/audio/sound_files.h"
+
 #include <SDL.h>
 #include <pulse/simple.h>
 #include <sndfile.h>
@@ -120,6 +124,41 @@ private:
     std::uint64_t m_frame = 0;
 };
 
+// The panel's own engine on the default output with all eighteen voices sounding, as a full panel plays while it
+// records: ToneHz at half scale on one voice, and seventeen quiet tones of other pitches on the rest, far below it.
+class EngineTonePlayer : public TonePlayer {
+public:
+    EngineTonePlayer() : m_engine(AudioEngine::openDefaultOutput())
+    {
+        // 441 frames hold ten whole cycles of ToneHz, so the loop repeats without a seam.
+        const std::string loud = m_files.path("loud.wav");
+        writeSound(loud, 44100, 2, 441, sine(ToneHz, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        for (int slot = 0; slot < AudioEngine::DefaultSlots; ++slot) {
+            auto& player = *m_players.emplace_back(std::make_unique<MediaPlayer>(*m_engine, slot));
+            std::string path = loud;
+            if (slot > 0) {
+                path = m_files.path("quiet" + std::to_string(slot) + ".wav");
+                writeSound(path, 44100, 2, 44100, sine(200.0 + 37.0 * slot, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+            }
+            player.settings.setVolume(slot == 0 ? 100 : 3);
+            player.settings.setMode("loop", true);
+            player.setURL(path);
+        }
+    }
+    bool playing() const override
+    {
+        for (const auto& player : m_players)
+            if (player->playState() != MediaPlayer::Playing)
+                return false;
+        return !m_players.empty();
+    }
+
+private:
+    TempFolder m_files;
+    std::unique_ptr<AudioEngine> m_engine;
+    std::vector<std::unique_ptr<MediaPlayer>> m_players;
+};
+
 struct ReadBack {
     SF_INFO info{};
     std::vector<short> samples;
@@ -143,13 +182,17 @@ protected:
     ScratchFolder folder;
 };
 
-class RecordedTone : public SoundServer, public ::testing::WithParamInterface<bool> {};
+enum class Player { OtherClient, SdlInThisProcess, EngineWithEighteenVoices };
+
+class RecordedTone : public SoundServer, public ::testing::WithParamInterface<Player> {};
 
 TEST_P(RecordedTone, HasTheFormatLengthPitchAndLevelPlayed)
 {
     std::unique_ptr<TonePlayer> tone;
-    if (GetParam())
+    if (GetParam() == Player::SdlInThisProcess)
         tone = std::make_unique<SdlTonePlayer>();
+    else if (GetParam() == Player::EngineWithEighteenVoices)
+        tone = std::make_unique<EngineTonePlayer>();
     else
         tone = std::make_unique<PulseTonePlayer>();
     ASSERT_TRUE(tone->playing()) << "no sound server: start one with tools/sound-server.sh";
@@ -182,8 +225,15 @@ TEST_P(RecordedTone, HasTheFormatLengthPitchAndLevelPlayed)
     EXPECT_NEAR(std::sqrt(energy / frames), 16384 / std::sqrt(2.0), 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, RecordedTone, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "SdlInThisProcess" : "OtherClient"; });
+INSTANTIATE_TEST_SUITE_P(Player, RecordedTone,
+                         ::testing::Values(Player::OtherClient, Player::SdlInThisProcess, Player::EngineWithEighteenVoices),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Player::SdlInThisProcess: return "SdlInThisProcess";
+                             case Player::EngineWithEighteenVoices: return "EngineWithEighteenVoices";
+                             default: return "OtherClient";
+                             }
+                         });
 
 // Clears the capabilities that let root write into any folder, for the calling thread, while it lives.
 class WithoutFolderOverride {
