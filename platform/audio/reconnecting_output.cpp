@@ -1,5 +1,7 @@
 #include "platform/audio/reconnecting_output.h"
 
+#include <alsa/asoundlib.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -22,6 +24,11 @@ int64_t nowNs()
         .count();
 }
 
+// ALSA's library prints its own lines for every device it fails to open (eight for a machine without a card, again at
+// every retry, and at every master-volume change). The program says once, itself, why there is no sound, and the
+// volume fails silently, so ALSA's own lines are dropped for the whole process.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 void say(const std::string& line)
 {
     std::fprintf(stderr, "padsampler: %s\n", line.c_str());
@@ -43,6 +50,7 @@ std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(bool allowRateChange, 
 
 ReconnectingOutput::ReconnectingOutput(int rate, int period) : m_rate(rate), m_period(period)
 {
+    snd_lib_error_set_handler(&quietAlsa);
     std::string error;
     if (auto real = openReal(true, error)) {
         m_rate = real->sampleRate();

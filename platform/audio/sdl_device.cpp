@@ -1,26 +1,16 @@
 #include "platform/audio/sdl_device.h"
 
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/realtime_thread.h"
 
 namespace pad {
 
-namespace {
-
-// ALSA's library prints its own lines for every device it fails to open (eight for a machine without a card, again at
-// every retry). This program says once, itself, why there is no sound, so ALSA's own lines are dropped.
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-}  // namespace
-
 std::unique_ptr<SdlDevice> SdlDevice::open(int wantedRate, int wantedPeriod, bool allowRateChange, std::string& error)
 {
     // The program's own signal handling stays in charge: SDL would otherwise swallow SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    snd_lib_error_set_handler(&quietAlsa);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pad Sampler");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Pads");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
