@@ -1,0 +1,107 @@
+#pragma once
+// One program start per test: a private desktop with a window manager, the built program on it, the panel shown.
+// SilentPanelTest runs the program without a sound server, so it may run beside the tests that listen;
+// HeardPanelTest gives it the test command's sound server (those tests hold the sound server's lock).
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/desktop_session.h"
+#include "tests/e2e/panel_places.h"
+#include "tests/e2e/panel_reading.h"
+
+namespace pad::test {
+
+// Bounds against a hang for what a person sees change on the panel: far above a repaint's time.
+inline constexpr int ShowsWithinMs = 8000;
+
+class PanelTest : public ::testing::Test {
+protected:
+    explicit PanelTest(DesktopSession::Sound sound) : m_sound(sound) {}
+
+    void SetUp() override
+    {
+        const QStringList missing = DesktopSession::missingTools(m_sound);
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        if (m_sound == DesktopSession::Sound::EnvironmentServer && !std::getenv("PULSE_SERVER"))
+            GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
+        prepare();
+        if (HasFatalFailure())
+            return;
+        DesktopSession::Options options;
+        options.sound = m_sound;
+        options.workingDirectory = m_workingDirectory;
+        options.leakSuppressions = PAD_E2E_LEAK_SUPPRESSIONS;
+        m_desk = std::make_unique<DesktopSession>(options);
+        const std::string desktop = m_desk->startDesktop();
+        ASSERT_EQ(desktop, "");
+        const std::string started = m_desk->startProgram(PAD_PROGRAM);
+        ASSERT_EQ(started, "");
+        // The first paint: the picture is there once the top left corner is no longer the empty screen.
+        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return !near(colourAt(s, {500, 60}), Black); },
+                                         ShowsWithinMs))
+            << "the panel never painted";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && m_desk)
+            std::printf("the program's last output:\n%s\n", m_desk->programOutput().c_str());
+        m_desk.reset();
+    }
+
+    // Runs before the program starts: a test may prepare files or its working directory here.
+    virtual void prepare() {}
+
+    DesktopSession& desk() { return *m_desk; }
+    QImage shot() { return desk().screenshot(); }
+    void click(QPoint at, int button = 1) { desk().click(at, button); }
+    void clickControl(std::string_view name, int index = -1) { click(controlCentre(name, index)); }
+    void clickPad(int n) { click(padCentre(n)); }
+
+    // Polls until pad n's button shows the colour.
+    bool padBecomes(int n, const QColor& colour, int withinMs = ShowsWithinMs)
+    {
+        return desk().waitForScreen([&](const QImage& s) { return near(colourAt(s, padCentre(n)), colour); },
+                                    withinMs);
+    }
+    // Polls until every pad shows the colour that the function names for it.
+    template <class ColourOf>
+    bool padsBecome(ColourOf colourOf, QImage* last = nullptr, int withinMs = ShowsWithinMs)
+    {
+        return desk().waitForScreen([&](const QImage& s) {
+            for (int n = 1; n <= 16; ++n)
+                if (!near(colourAt(s, padCentre(n)), colourOf(n)))
+                    return false;
+            return true;
+        }, withinMs, last);
+    }
+
+    static std::string programFolder() { return QFileInfo(PAD_PROGRAM).absolutePath().toStdString(); }
+
+    DesktopSession::Sound m_sound;
+    QString m_workingDirectory;
+    std::unique_ptr<DesktopSession> m_desk;
+};
+
+class SilentPanelTest : public PanelTest {
+protected:
+    SilentPanelTest() : PanelTest(DesktopSession::Sound::None) {}
+};
+
+class HeardPanelTest : public PanelTest {
+protected:
+    HeardPanelTest() : PanelTest(DesktopSession::Sound::EnvironmentServer) {}
+    void prepare() override
+    {
+        // Another test may have turned the sink down; the monitor hears what comes after the sink's volume.
+        ASSERT_EQ(QProcess::execute("pactl", {"set-sink-volume", "@DEFAULT_SINK@", "100%"}), 0);
+    }
+};
+
+}  // namespace pad::test
