@@ -181,7 +181,8 @@ void DesktopSession::pressKey(const QString& key)
 QImage DesktopSession::screenshot()
 {
     QImage image;
-    image.loadFromData(run("import", {"-window", "root", "png:-"}), "PNG");
+    // Uncompressed: a third of the time of a PNG, which counts when a test polls the screen.
+    image.loadFromData(run("import", {"-window", "root", "bmp:-"}), "BMP");
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
