@@ -43,10 +43,12 @@ bool pollUntil(const std::function<bool()>& condition, int withinMs, int stepMs)
     }
 }
 
-QStringList DesktopSession::missingTools(Sound sound)
+QStringList DesktopSession::missingTools(const Options& options)
 {
-    QStringList tools{"Xvfb", "openbox", "xdotool", "xprop", "import"};
-    if (sound == Sound::EnvironmentServer)
+    QStringList tools{"Xvfb", "xdotool", "import"};
+    if (options.windowManager)
+        tools << "openbox" << "xprop";
+    if (options.sound == Sound::EnvironmentServer)
         tools << "parec" << "pactl";
     QStringList missing;
     for (const QString& tool : tools)

@@ -37,8 +37,8 @@ public:
         QString leakSuppressions;
     };
 
-    // The tools a session needs, by name; empty when all are on the PATH.
-    static QStringList missingTools(Sound sound);
+    // The tools a session with these options needs, by name; empty when all are on the PATH.
+    static QStringList missingTools(const Options& options);
 
     explicit DesktopSession(Options options);
     ~DesktopSession();

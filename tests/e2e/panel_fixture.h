@@ -25,7 +25,10 @@ protected:
 
     void SetUp() override
     {
-        const QStringList missing = DesktopSession::missingTools(m_sound);
+        DesktopSession::Options options;
+        options.sound = m_sound;
+        options.leakSuppressions = PAD_E2E_LEAK_SUPPRESSIONS;
+        const QStringList missing = DesktopSession::missingTools(options);
         if (!missing.isEmpty())
             GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
         if (m_sound == DesktopSession::Sound::EnvironmentServer && !std::getenv("PULSE_SERVER"))
@@ -33,10 +36,7 @@ protected:
         prepare();
         if (HasFatalFailure())
             return;
-        DesktopSession::Options options;
-        options.sound = m_sound;
         options.workingDirectory = m_workingDirectory;
-        options.leakSuppressions = PAD_E2E_LEAK_SUPPRESSIONS;
         m_desk = std::make_unique<DesktopSession>(options);
         const std::string desktop = m_desk->startDesktop();
         ASSERT_EQ(desktop, "");

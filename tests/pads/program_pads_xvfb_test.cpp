@@ -1,11 +1,8 @@
 // The built program as a user meets it: on a real X server (Xvfb) and the test command's sound server, whose
 // null sink's monitor is the default source. Pad 1 is clicked with xdotool at its place on the screen, its colour
 // read from a screenshot, its sound from the monitor. The pads play the default kit that lies beside the program.
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -13,46 +10,23 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/sound_files.h"
+#include "tests/e2e/desktop_session.h"
+#include "tests/e2e/sound_reading.h"
 
 namespace pad::test {
 namespace {
-
-bool have(const char* tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
 
 std::string padOneSample()
 {
     return QFileInfo(PAD_PROGRAM).absolutePath().toStdString() + "/S1.mp3";
 }
 
-struct Decoded {
-    double seconds = 0;
-    double peak = 0;
-};
-
-// Reads the whole file (an MP3's header gives only an estimate of its length).
-Decoded decode(const std::string& path)
-{
-    Decoded result;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return result;
-    std::vector<float> block(4096 * static_cast<std::size_t>(info.channels));
-    sf_count_t frames = 0;
-    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;) {
-        frames += got;
-        for (sf_count_t i = 0; i < got * info.channels; ++i)
-            result.peak = std::max(result.peak, static_cast<double>(std::fabs(block[static_cast<std::size_t>(i)])));
-    }
-    sf_close(file);
-    result.seconds = static_cast<double>(frames) / info.samplerate;
-    return result;
-}
-double decodedSeconds(const std::string& path) { return decode(path).seconds; }
-double decodedPeak(const std::string& path) { return decode(path).peak; }
+double decodedSeconds(const std::string& path) { return readSample(path).seconds; }
+double decodedPeak(const std::string& path) { return readSample(path).peak; }
 long frames(double seconds) { return static_cast<long>(seconds * 44100); }
 
 // Pixel places at 15 twips a pixel: pad 1 is 855 x 855 twips at (5040, 5160), its loop box 255 x 255 at
@@ -62,95 +36,40 @@ const QPoint LoopBoxOne{392, 336};
 
 class ProgramPadsTest : public ::testing::Test {
 protected:
-    QProcess server;
-    QProcess program;
-    QString display;
+    std::unique_ptr<DesktopSession> desk;
 
     void SetUp() override
     {
+        DesktopSession::Options options;
+        options.windowManager = false;
+        options.leakSuppressions = PAD_LSAN_SUPPRESSIONS;
         if (!std::getenv("PULSE_SERVER"))
             GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
-        if (!have("Xvfb") || !have("xdotool") || !have("import") || !have("parec") || !have("pactl"))
-            GTEST_SKIP() << "needs Xvfb, xdotool, ImageMagick's import, parec and pactl";
+        const QStringList missing = DesktopSession::missingTools(options);
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
         // Another test may have turned the sink down; the monitor hears what comes after the sink's volume.
         ASSERT_EQ(QProcess::execute("pactl", {"set-sink-volume", "@DEFAULT_SINK@", "100%"}), 0);
 
-        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(server.waitForStarted(5000));
-        ASSERT_TRUE(server.waitForReadyRead(10000));
-        display = ":" + QString::fromLatin1(server.readAllStandardOutput()).trimmed();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_NO_SIGNAL_HANDLERS", "1");
-        env.insert("LSAN_OPTIONS", "suppressions=" PAD_LSAN_SUPPRESSIONS);
-        program.setProcessEnvironment(env);
-        program.start(PAD_PROGRAM, {});
-        ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(waitForWindow()) << "the panel never showed; the program "
-                                     << (program.state() == QProcess::NotRunning ? "ended" : "runs") << ":\n"
-                                     << program.readAllStandardError().right(3000).toStdString();
+        desk = std::make_unique<DesktopSession>(options);
+        ASSERT_EQ(desk->startDesktop(), "");
+        // A sanitizer build on a loaded machine takes seconds to show its window.
+        ASSERT_EQ(desk->startProgram(PAD_PROGRAM), "");
         QThread::msleep(500);  // the first paint, and the sound stream's start
     }
 
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            server.waitForFinished(5000);
-        }
-    }
-
-    QByteArray run(const QString& tool, const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        p.setProcessEnvironment(env);
-        p.start(tool, args);
-        p.waitForFinished(10000);
-        return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
-    }
-
-    bool waitForWindow()
-    {
-        // A sanitizer build on a loaded machine takes seconds to show its window.
-        for (int i = 0; i < 400 && program.state() != QProcess::NotRunning; ++i) {
-            if (!run("xdotool", {"search", "--onlyvisible", "--classname", "padsampler"}).isEmpty())
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-    void click(QPoint at)
-    {
-        run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    }
+    void click(QPoint at) { desk->click(at); }
 
     QColor colourAt(QPoint at)
     {
-        QImage image;
-        image.loadFromData(run("import", {"-window", "root", "png:-"}), "PNG");
+        const QImage image = desk->screenshot();
         return image.isNull() ? QColor() : image.pixelColor(at);
     }
 
     // Polls the screen until the point shows the colour or the time is up.
     bool becomes(QPoint at, QColor colour, int withinMs)
     {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            if (colourAt(at) == colour)
-                return true;
-            QThread::msleep(30);
-        } while (clock.elapsed() < withinMs);
-        return false;
+        return desk->waitForScreen([&](const QImage& s) { return s.pixelColor(at) == colour; }, withinMs);
     }
 
     static std::vector<float> listen(double seconds) { return MonitorRecording(seconds).collect(); }

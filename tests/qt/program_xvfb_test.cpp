@@ -1,92 +1,43 @@
 // The built program on a real X server (Xvfb, 1280 x 1024): the panel fills the screen with the picture unscaled
 // at the top left, the window's back colour beyond it and the stored colours at the controls' places; the "I/O"
-// button ends it. Sound goes to SDL's dummy driver, so no sound server is needed.
+// button ends it. No sound server: sound goes to SDL's dummy driver.
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "tests/e2e/desktop_session.h"
+#include "tests/e2e/panel_reading.h"
+
+namespace pad::test {
 namespace {
 
-bool have(const char* tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
-
 struct XvfbFixture : ::testing::Test {
-    QProcess server;
-    QProcess program;
-    QString display;
+    std::unique_ptr<DesktopSession> desk;
 
     void SetUp() override
     {
-        if (!have("Xvfb") || !have("xdotool") || !have("import"))
-            GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
-        // Xvfb picks a free display and writes its number to standard output.
-        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(server.waitForStarted(5000));
-        ASSERT_TRUE(server.waitForReadyRead(10000));
-        display = ":" + QString::fromLatin1(server.readAllStandardOutput()).trimmed();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("SDL_NO_SIGNAL_HANDLERS", "1");
-        // Only read by sanitizer builds: the session bus library keeps its buffers until exit.
-        env.insert("LSAN_OPTIONS", "suppressions=" PAD_LSAN_SUPPRESSIONS);
-        program.setProcessEnvironment(env);
-        program.start(PAD_PROGRAM, {});
-        ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(waitForWindow()) << "the panel never showed";
-    }
-
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            server.waitForFinished(5000);
-        }
-    }
-
-    QByteArray run(const QString& tool, const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        p.setProcessEnvironment(env);
-        p.start(tool, args);
-        p.waitForFinished(10000);
-        return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
-    }
-
-    bool waitForWindow()
-    {
-        for (int i = 0; i < 200; ++i) {
-            if (!run("xdotool", {"search", "--onlyvisible", "--classname", "padsampler"}).isEmpty())
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
+        DesktopSession::Options options;
+        options.windowManager = false;
+        options.sound = DesktopSession::Sound::None;
+        // The session bus library keeps its buffers until exit.
+        options.leakSuppressions = PAD_LSAN_SUPPRESSIONS;
+        const QStringList missing = DesktopSession::missingTools(options);
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        desk = std::make_unique<DesktopSession>(options);
+        ASSERT_EQ(desk->startDesktop(), "");
+        ASSERT_EQ(desk->startProgram(PAD_PROGRAM), "");
     }
 
     QImage screenshot()
     {
+        // Once the first paint has landed: the white strip at the top of the picture is no longer the empty screen.
         QImage image;
-        // Let the first paint land.
-        QThread::msleep(300);
-        image.loadFromData(run("import", {"-window", "root", "png:-"}), "PNG");
+        desk->waitForScreen([](const QImage& s) { return !near(colourAt(s, {500, 60}), Black); }, 8000, &image);
         return image;
     }
 };
-
-bool near(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 TEST_F(XvfbFixture, ThePanelCoversTheScreenWithThePictureAtItsTopLeft)
 {
@@ -116,10 +67,11 @@ TEST_F(XvfbFixture, ThePanelCoversTheScreenWithThePictureAtItsTopLeft)
 
 TEST_F(XvfbFixture, TheIOButtonEndsTheProgramAtOnce)
 {
-    run("xdotool", {"mousemove", "224", "612", "click", "1"});
-    ASSERT_TRUE(program.waitForFinished(5000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().right(3000).toStdString();
+    desk->click({224, 612});
+    ASSERT_TRUE(desk->waitForProgramEnd(5000));
+    EXPECT_EQ(desk->program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(desk->program().exitCode(), 0) << desk->programOutput();
 }
 
 }  // namespace
+}  // namespace pad::test
