@@ -1,0 +1,35 @@
+#include "tests/load/private_sound_server.h"
+
+#include <cstdlib>
+
+namespace pad::test {
+
+PrivateSoundServer::PrivateSoundServer(std::string state) : m_state(std::move(state))
+{
+    ::setenv("XDG_RUNTIME_DIR", m_state.c_str(), 1);
+    ::setenv("PULSE_SERVER", ("unix:" + m_state + "/pulse/native").c_str(), 1);
+}
+
+PrivateSoundServer::~PrivateSoundServer() { stop(); }
+
+bool PrivateSoundServer::script(const std::string& action) const
+{
+    const std::string command = "PAD_SOUND_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/sound-server.sh' " +
+                                action + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+bool PrivateSoundServer::start() const { return script("start"); }
+void PrivateSoundServer::stop() const { script("stop"); }
+
+void PrivateSoundServer::kill() const
+{
+    std::system(("kill -9 $(cat '" + m_state + "/server.pid') 2>/dev/null").c_str());
+}
+
+bool PrivateSoundServer::pactl(const std::string& arguments) const
+{
+    return std::system(("pactl " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace pad::test

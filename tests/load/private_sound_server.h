@@ -1,0 +1,26 @@
+#pragma once
+// A sound server of the test's own (tools/sound-server.sh with a state folder of its own): a null sink as the
+// default output, its monitor as the default input. This process and every program it starts afterwards talk to
+// it, so the test may kill it, start it again or take its devices away without touching anyone else's.
+#include <string>
+
+namespace pad::test {
+
+class PrivateSoundServer {
+public:
+    explicit PrivateSoundServer(std::string state);
+    ~PrivateSoundServer();
+
+    bool start() const;
+    void stop() const;
+    // kill -9: the server ends without a word to its clients.
+    void kill() const;
+    // pactl against this server; true when it succeeded.
+    bool pactl(const std::string& arguments) const;
+
+private:
+    bool script(const std::string& action) const;
+    std::string m_state;
+};
+
+}  // namespace pad::test
