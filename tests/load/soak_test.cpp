@@ -152,8 +152,9 @@ TEST(Soak, TenThousandClicksLeaveThePanelAnsweringWithFlatMemoryAndNoDropout)
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - soakBegan).count();
 
-    // Still answering: a click on pad 1 still toggles its colour.
+    // Still answering: no error was reported in a message box, and a click on pad 1 still toggles its colour.
     std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(x.visibleWindowsOf("padsampler").size(), 1u) << "a window besides the panel:\n" << program.standardError();
     const bool wasRed = x.pixel(padButton(1)) == Red;
     x.click(padButton(1));
     EXPECT_TRUE(becomes(x, padButton(1), wasRed ? Black : Red, 10s))
