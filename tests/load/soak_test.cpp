@@ -188,6 +188,10 @@ TEST(Soak, TenThousandClicksLeaveThePanelAnsweringWithFlatMemoryAndNoDropout)
                 "last minute's growth %ld KiB; ping median %ld ms, max %ld ms; %lld underruns, %lld frames waited\n",
                 Clicks, seconds, seed(), samples.front().kb / 1024, peak / 1024, samples.back().kb / 1024, growthKb,
                 pings[pings.size() / 2], pings.back(), counted.underruns, counted.framesWaited);
+    std::string series;
+    for (std::size_t i = 0; i < samples.size(); i += 10)
+        series += " " + std::to_string(samples[i].kb / 1024);
+    std::printf("soak: resident MiB every 10 s:%s\n", series.c_str());
     RecordProperty("seconds", std::to_string(seconds));
     RecordProperty("rss_first_kb", std::to_string(samples.front().kb));
     RecordProperty("rss_peak_kb", std::to_string(peak));
