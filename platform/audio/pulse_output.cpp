@@ -31,15 +31,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PulseOutput> PulseOutput::open(int rate, int period, std::string& error)
+std::unique_ptr<PulseOutput> PulseOutput::open(int rate, int period, std::string& error, bool& serverAnswered)
 {
     std::unique_ptr<PulseOutput> output(new PulseOutput(rate, period));
-    if (!output->connect(error))
+    serverAnswered = false;
+    if (!output->connect(error, serverAnswered))
         return nullptr;
     return output;
 }
 
-bool PulseOutput::connect(std::string& error)
+bool PulseOutput::connect(std::string& error, bool& serverAnswered)
 {
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop) {
@@ -83,6 +84,7 @@ bool PulseOutput::connect(std::string& error)
         pa_threaded_mainloop_unlock(m_loop);
         return false;
     }
+    serverAnswered = true;
     if (const char* server = pa_context_get_server(m_context))
         m_server = server;
 

@@ -19,8 +19,9 @@ namespace pad {
 
 class PulseOutput : public AudioDevice {
 public:
-    // Null, with the reason, when no server answers within a short time.
-    static std::unique_ptr<PulseOutput> open(int rate, int period, std::string& error);
+    // Null, with the reason, when no server answers within a short time, or when one answers but gives no stream
+    // (no sink, say): then serverAnswered is true.
+    static std::unique_ptr<PulseOutput> open(int rate, int period, std::string& error, bool& serverAnswered);
     ~PulseOutput() override;
 
     int sampleRate() const override { return m_rate; }
@@ -35,7 +36,7 @@ public:
 
 private:
     PulseOutput(int rate, int period) : m_rate(rate), m_period(period) {}
-    bool connect(std::string& error);
+    bool connect(std::string& error, bool& serverAnswered);
     void setCorked(bool corked);
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);

@@ -39,8 +39,15 @@ void say(const std::string& line)
 std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(bool allowRateChange, std::string& error)
 {
     std::string pulseError;
-    if (auto pulse = PulseOutput::open(m_rate, m_period, pulseError))
+    bool serverAnswered = false;
+    if (auto pulse = PulseOutput::open(m_rate, m_period, pulseError, serverAnswered))
         return pulse;
+    // A pulse server that answers but has no sink for us (one unloaded or unplugged) is waited for: SDL would only
+    // reach the same server, and its pulse driver crashes when the server has no sink.
+    if (serverAnswered) {
+        error = pulseError;
+        return nullptr;
+    }
     if (auto sdl = SdlDevice::open(m_rate, m_period, allowRateChange, error))
         return sdl;
     if (error.empty())
