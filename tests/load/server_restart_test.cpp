@@ -93,9 +93,9 @@ TEST_F(ServerLoss, KilledAndStartedAgainThePanelAnswersMeanwhileAndSoundComesBac
     padOneIsHeardAgain("the server's start script returned (a few tenths of a second after it answers)");
 }
 
-// Disabled until the output stops falling back to SDL while a pulse server answers: with a server that has no
-// sink, SDL 2.26's pulseaudio driver reads a null default sink name and the program ends on a segmentation fault.
-TEST_F(ServerLoss, DISABLED_ItsDeviceRemovedAndPutBackThePanelAnswersMeanwhileAndSoundComesBack)
+// The sink goes while the server stays: the output waits for a sink of that server (SDL 2.26's pulseaudio driver,
+// tried there, read a null default sink name and ended the program on a segmentation fault).
+TEST_F(ServerLoss, ItsDeviceRemovedAndPutBackThePanelAnswersMeanwhileAndSoundComesBack)
 {
     ASSERT_TRUE(sound.pactl("unload-module module-null-sink"));
     clicksAreAnsweredWithoutSound();
