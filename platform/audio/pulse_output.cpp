@@ -98,13 +98,14 @@ bool PulseOutput::connect(std::string& error, bool& serverAnswered)
     pa_stream_set_state_callback(m_stream, &PulseOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseOutput::onWrite, this);
     pa_stream_set_underflow_callback(m_stream, &PulseOutput::onUnderflow, this);
-    // One period in the server's buffer, the server's choice of request size (the numbers SDL asks for too):
-    // measured at a median of 3.9 ms from a put to the sink's monitor.
+    // A period and a half in the server's buffer, asked for half a period at a time. With one period (as SDL asks)
+    // 18 voices dropped out 6 times a minute on a busy machine; with these numbers none did in a minute under a full
+    // load of 16 busy threads on 15 cores, and a put reaches the sink's monitor at a median of 6-7 ms.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(static_cast<std::size_t>(m_period) * FrameBytes);
+    attr.tlength = static_cast<uint32_t>(static_cast<std::size_t>(m_period) * 3 / 2 * FrameBytes);
     attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(static_cast<std::size_t>(m_period) / 2 * FrameBytes);
     attr.fragsize = static_cast<uint32_t>(-1);
     // Corked until start(): nothing is asked of the mixer before it is there.
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
