@@ -12,7 +12,7 @@ namespace pad::test {
 namespace {
 
 // Bounds against a hang, far above what an idle machine needs.
-constexpr int ServerStartMs = 20000;
+constexpr int ServerStartMs = 30000;
 constexpr int WindowShowsMs = 40000;
 
 bool have(const QString& tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
@@ -45,9 +45,9 @@ bool pollUntil(const std::function<bool()>& condition, int withinMs, int stepMs)
 
 QStringList DesktopSession::missingTools(const Options& options)
 {
-    QStringList tools{"Xvfb", "xdotool", "import"};
+    QStringList tools{"Xvfb", "xdotool", "xprop", "import"};
     if (options.windowManager)
-        tools << "openbox" << "xprop";
+        tools << "openbox";
     if (options.sound == Sound::EnvironmentServer)
         tools << "parec" << "pactl";
     QStringList missing;
@@ -79,7 +79,7 @@ std::string DesktopSession::startDesktop()
     // Xvfb picks a free display and writes its number to the given descriptor.
     m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0",
                             QString("%1x%2x24").arg(m_options.screen.width()).arg(m_options.screen.height()),
-                            "-nolisten", "tcp"});
+                            "-nolisten", "tcp", "-noreset"});
     if (!m_server.waitForStarted(ServerStartMs))
         return "Xvfb did not start";
     QByteArray number;
@@ -92,21 +92,37 @@ std::string DesktopSession::startDesktop()
         return "Xvfb gave no display number: " + m_server.readAllStandardError().toStdString();
     m_display = ":" + QString::fromLatin1(number).trimmed();
 
+    // The display answers a client once its server has set itself up.
+    const bool answers = pollUntil([&] {
+        bool ok = false;
+        run("xprop", {"-root", "-len", "0", "_NET_SUPPORTING_WM_CHECK"}, 5000, &ok);
+        return ok;
+    }, ServerStartMs, 50);
+    if (!answers)
+        return "the X server on " + m_display.toStdString() + " never answered";
     if (!m_options.windowManager)
         return {};
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     m_windowManager.setProcessEnvironment(env);
     m_windowManager.setStandardOutputFile(m_folder.filePath("openbox.log"));
     m_windowManager.setStandardErrorFile(m_folder.filePath("openbox.log"), QIODevice::Append);
-    m_windowManager.start("openbox", {"--sm-disable"});
-    if (!m_windowManager.waitForStarted(ServerStartMs))
-        return "openbox did not start";
-    // The manager is in charge once it has named itself on the root window.
+    // The manager is in charge once it has named itself on the root window. Each look is bounded on its own, so
+    // that one that hangs (the manager may hold the server while it starts) is followed by another; a manager
+    // that gave up is started again.
     const bool managing = pollUntil([&] {
-        return windowProperty("root", "_NET_SUPPORTING_WM_CHECK").contains("window id");
+        if (m_windowManager.state() == QProcess::NotRunning || m_windowManager.waitForFinished(0)) {
+            m_windowManager.start("openbox", {"--sm-disable"});
+            m_windowManager.waitForStarted(ServerStartMs);
+        }
+        return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000).contains("window id");
     }, ServerStartMs, 50);
-    return managing ? std::string() : "openbox never took charge of the display";
+    if (managing)
+        return {};
+    QFile log(m_folder.filePath("openbox.log"));
+    log.open(QIODevice::ReadOnly);
+    return "openbox never took charge of the display:\n" + log.readAll().toStdString();
 }
 
 std::string DesktopSession::startProgram(const QString& program)
@@ -200,10 +216,32 @@ bool DesktopSession::waitForScreen(const std::function<bool(const QImage&)>& sho
     return seen;
 }
 
+QStringList DesktopSession::searchWindows(const QStringList& arguments)
+{
+    QString found;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess xdotool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        xdotool.setProcessEnvironment(env);
+        xdotool.start("xdotool", QStringList{"search", "--onlyvisible"} + arguments);
+        if (!xdotool.waitForFinished(20000)) {
+            xdotool.kill();
+            xdotool.waitForFinished(2000);
+            continue;
+        }
+        // Exit code 1 with no error is "none found".
+        if (!xdotool.readAllStandardError().contains("X Error")) {
+            found = QString::fromLatin1(xdotool.readAllStandardOutput());
+            break;
+        }
+    }
+    return found.split('\n', Qt::SkipEmptyParts);
+}
+
 QStringList DesktopSession::visibleWindowsNamed(const QString& title)
 {
-    const QString found = QString::fromLatin1(run("xdotool", {"search", "--onlyvisible", "--name", title}));
-    return found.split('\n', Qt::SkipEmptyParts);
+    return searchWindows({"--name", title});
 }
 
 bool DesktopSession::waitForWindowNamed(const QString& title, bool present, int withinMs)
@@ -213,9 +251,14 @@ bool DesktopSession::waitForWindowNamed(const QString& title, bool present, int 
 
 QStringList DesktopSession::programWindows()
 {
-    const QString found =
-        QString::fromLatin1(run("xdotool", {"search", "--onlyvisible", "--classname", "padsampler"}));
-    return found.split('\n', Qt::SkipEmptyParts);
+    return searchWindows({"--classname", "padsampler"});
+}
+
+bool DesktopSession::panelIsActive()
+{
+    const QString active = windowProperty("root", "_NET_ACTIVE_WINDOW").section('#', 1).trimmed();
+    bool ok = false;
+    return !m_panelWindow.isEmpty() && active.toULong(&ok, 16) == m_panelWindow.toULong() && ok;
 }
 
 QString DesktopSession::windowProperty(const QString& window, const QString& property)

@@ -68,6 +68,9 @@ public:
     // The panel's window: the first of the program's windows to show.
     const QString& panelWindow() const { return m_panelWindow; }
     bool panelIsMapped() { return programWindows().contains(m_panelWindow); }
+    // Whether the window manager has made the panel the active window (after a dialog closes, say); a click that
+    // comes while the manager still moves the focus may be lost, as no person's click would come so soon.
+    bool panelIsActive();
     // xprop's text for one property of a window.
     QString windowProperty(const QString& window, const QString& property);
 
@@ -83,6 +86,9 @@ public:
     QByteArray run(const QString& tool, const QStringList& arguments, int timeoutMs = 20000, bool* ok = nullptr);
 
 private:
+    // xdotool search, again when a window vanished while it looked (it then stops on an X error).
+    QStringList searchWindows(const QStringList& arguments);
+
     Options m_options;
     QTemporaryDir m_folder;
     QString m_workingDirectory;

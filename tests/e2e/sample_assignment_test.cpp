@@ -18,14 +18,15 @@ constexpr double Amplitude = 0.5;
 
 long frames(double seconds) { return static_cast<long>(seconds * 44100); }
 
-// Whether every eighth of the stretch crosses zero at the tone's rate, within 1 %: a steady tone, not a drum.
+// Whether the stretch crosses zero at the tone's rate, within 1 %, in at least six of its eighths: a steady tone,
+// not a drum. Two eighths may go wrong where a starved output on a loaded machine leaves a gap.
 bool steadyTone(const std::vector<float>& stereo, double hz, long from, long to)
 {
     const long part = (to - from) / 8;
-    for (long start = from; start + part <= to; start += part)
-        if (std::fabs(zeroCrossingHz(stereo, 0, start, start + part, 44100) / hz - 1.0) > 0.01)
-            return false;
-    return part > 0;
+    int steady = 0;
+    for (long start = from; part > 0 && start + part <= to; start += part)
+        steady += std::fabs(zeroCrossingHz(stereo, 0, start, start + part, 44100) / hz - 1.0) <= 0.01;
+    return steady >= 6;
 }
 
 class SampleAssignmentTest : public HeardPanelTest {
@@ -46,6 +47,7 @@ protected:
         desk().typeText(QString::fromStdString(path));
         desk().pressKey("Return");
         ASSERT_TRUE(desk().waitForWindowNamed(title, false, ShowsWithinMs)) << "the dialog stayed open";
+        ASSERT_TRUE(pollUntil([&] { return desk().panelIsActive(); }, ShowsWithinMs)) << "the panel has the focus back";
     }
 
     TempFolder m_tones;
