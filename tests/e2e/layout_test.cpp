@@ -1,7 +1,7 @@
 // The panel as a person first sees it: one window covering the screen without a border, the picture unscaled at
 // its top left corner, the window's back colour beyond it, and every control at its place over the picture with
-// its look. Places and looks are written here in twips as the panel's description gives them, not read from the
-// program's own table.
+// its look. Places and looks are written out here in twips, not read from the program's own table, so that a fault
+// in that table shows.
 #include <QImage>
 #include <gtest/gtest.h>
 

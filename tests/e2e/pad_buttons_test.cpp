@@ -28,7 +28,7 @@ TEST_F(PadButtonsTest, TheLoopButtonsSetAndClearEveryFlag)
     clickControl("Command17");
     EXPECT_TRUE(loopBoxesBecome(desk(), [](int) { return true; })) << "Loop ALL ticks every box";
     clickControl("Command20");
-    EXPECT_TRUE(loopBoxesBecome(desk(), [](int) { return false; })) << "the button under UNDO clears every box";
+    EXPECT_TRUE(loopBoxesBecome(desk(), [](int) { return false; })) << "the button above UNDO clears every box";
     clickControl("Command17");
     EXPECT_TRUE(loopBoxesBecome(desk(), [](int) { return true; }));
 }
