@@ -167,11 +167,10 @@ TEST(Soak, TenThousandClicksLeaveThePanelAnsweringWithFlatMemoryAndNoDropout)
     const std::string errors = program.standardError();
     EXPECT_TRUE(ended) << "the program did not end normally after I/O:\n" << errors.substr(0, 6000);
     EXPECT_EQ(sanitizerReport(errors), "");
-    // The output's server buffer is one period (about 6 ms): on a loaded machine the scheduler costs a few
-    // underruns a minute with no click at all (2 to 7 in a minute of eighteen voices, measured). What the soak
-    // catches is a click that holds up the mix: with thousands of clicks that counts in the hundreds.
+    // Not one dropout: the output keeps a period and a half in the server's buffer, which held without an underrun
+    // for a minute of eighteen voices under 16 busy threads on 15 cores. A click that held up the mix would show here.
     const Dropouts counted = dropouts(errors);
-    EXPECT_LE(counted.underruns, 30) << dropoutLine(errors);
+    EXPECT_EQ(counted.underruns, 0) << dropoutLine(errors);
     EXPECT_EQ(counted.framesWaited, 0) << dropoutLine(errors);
 
     ASSERT_FALSE(samples.empty());
