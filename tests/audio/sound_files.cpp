@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <stdexcept>
 
 namespace pad::test {
 
@@ -66,6 +68,46 @@ TempFolder::~TempFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
+}
+
+ScratchFolder::ScratchFolder() : m_previous(std::filesystem::current_path())
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "pad-scratch-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+    std::filesystem::current_path(m_path);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(m_previous, ignored);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::vector<std::string> ScratchFolder::files() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path))
+        if (entry.is_regular_file())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+WavSamples readWavSamples(const std::string& path)
+{
+    WavSamples read;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &read.info);
+    EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+    if (file) {
+        read.samples.resize(static_cast<std::size_t>(read.info.frames * read.info.channels));
+        sf_readf_short(file, read.samples.data(), read.info.frames);
+        sf_close(file);
+    }
+    return read;
 }
 
 double rms(const std::vector<float>& stereo, int channel, long from, long to)

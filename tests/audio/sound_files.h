@@ -3,6 +3,7 @@
 
 #include <sndfile.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,28 @@ public:
 private:
     std::string m_path;
 };
+
+// Makes a fresh folder, enters it, and on destruction goes back and removes it (for code that writes into the
+// current directory, as the recorder does).
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    const std::filesystem::path& path() const { return m_path; }
+    // The names of the regular files in the folder, sorted.
+    std::vector<std::string> files() const;
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_path;
+};
+
+// A sound file read back as 16-bit samples, interleaved; a file that does not open fails the test.
+struct WavSamples {
+    SF_INFO info{};
+    std::vector<short> samples;
+};
+WavSamples readWavSamples(const std::string& path);
 
 // Measurements of one channel of interleaved stereo.
 double rms(const std::vector<float>& stereo, int channel, long from, long to);

@@ -4,6 +4,7 @@
 
 #include "platform/mci.h"
 #include "platform/mci/wave_audio_interpreter.h"
+#include "tests/audio/sound_files.h"
 #include "tests/mci/synthetic_capture_source.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,8 @@
 #include <string>
 #include <vector>
 
+
 namespace pad::test {
-
-// Makes a fresh folder, enters it, and on destruction goes back and removes it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    const std::filesystem::path& path() const { return m_path; }
-    // The regular files in the folder, by name, sorted.
-    std::vector<std::string> files() const;
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
-};
 
 // Sends through mciSendStringA; the reply comes back in reply when given.
 MciError mci(const std::string& command, std::string* reply = nullptr);

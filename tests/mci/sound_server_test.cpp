@@ -159,24 +159,6 @@ private:
     std::vector<std::unique_ptr<MediaPlayer>> m_players;
 };
 
-struct ReadBack {
-    SF_INFO info{};
-    std::vector<short> samples;
-};
-
-ReadBack readWav(const std::string& path)
-{
-    ReadBack r;
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &r.info);
-    EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
-    if (file) {
-        r.samples.resize(static_cast<std::size_t>(r.info.frames * r.info.channels));
-        sf_readf_short(file, r.samples.data(), r.info.frames);
-        sf_close(file);
-    }
-    return r;
-}
-
 class SoundServer : public ::testing::Test {
 protected:
     ScratchFolder folder;
@@ -207,7 +189,7 @@ TEST_P(RecordedTone, HasTheFormatLengthPitchAndLevelPlayed)
     ASSERT_EQ(mci("close capture"), MciOk);
     EXPECT_EQ(folder.files(), std::vector<std::string>{"22_12_2026_15_04_05.WAV"});
 
-    ReadBack r = readWav("22_12_2026_15_04_05.WAV");
+    WavSamples r = readWavSamples("22_12_2026_15_04_05.WAV");
     EXPECT_EQ(r.info.samplerate, 44100);
     EXPECT_EQ(r.info.channels, 2);
     EXPECT_EQ(r.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
@@ -339,7 +321,7 @@ TEST_F(SoundServer, KilledTakeLeavesAPlayableFile)
     std::vector<std::string> files = folder.files();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].rfind("pad-take-", 0), 0u) << files[0];
-    ReadBack r = readWav(files[0]);
+    WavSamples r = readWavSamples(files[0]);
     EXPECT_EQ(r.info.samplerate, 44100);
     EXPECT_EQ(r.info.channels, 2);
     // The sizes are rewritten every second: the header covers the take up to at most about a second before the kill.

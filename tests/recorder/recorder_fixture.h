@@ -21,23 +21,11 @@
 #include "platform/mci.h"
 #include "tests/panel/test_program.h"
 
+#include "tests/audio/sound_files.h"
+
 namespace pad::test {
 
 using EventLog = std::vector<std::string>;
-
-// Makes a fresh folder, enters it, and on destruction goes back and removes it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    const std::filesystem::path& path() const { return m_path; }
-    // The names of the regular files in the folder, sorted.
-    std::vector<std::string> files() const;
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
-};
 
 // Logs every command as it is sent ("cmd <text>") and every text request ("text <code>"); a command that starts
 // with a scripted prefix returns that prefix's code, every other one 0.

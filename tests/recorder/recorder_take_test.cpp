@@ -20,26 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Take {
-    SF_INFO info{};
-    std::vector<short> samples;
-};
-
-Take readTake(const std::string& path)
-{
-    Take take;
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &take.info);
-    EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
-    if (file) {
-        take.samples.resize(static_cast<std::size_t>(take.info.frames * take.info.channels));
-        sf_readf_short(file, take.samples.data(), take.info.frames);
-        sf_close(file);
-    }
-    return take;
-}
-
 // The frames are numbered from 0 in each take: a take that holds all its own frames holds 0, 1, 2, ...
-void expectWholeTake(const Take& take)
+void expectWholeTake(const WavSamples& take)
 {
     EXPECT_EQ(take.info.samplerate, 44100);
     EXPECT_EQ(take.info.channels, 2);
@@ -104,7 +86,7 @@ TEST_F(RecorderTake, FailedSaveKeepsTheTakeInTheFileTheMessageNames)
     EXPECT_EQ(std::filesystem::path(kept).parent_path(), folder.path());
     EXPECT_FALSE(std::filesystem::exists(form.RecordFileName));
     EXPECT_EQ(folder.files(), std::vector<std::string>{std::filesystem::path(kept).filename().string()});
-    expectWholeTake(readTake(kept));
+    expectWholeTake(readWavSamples(kept));
     EXPECT_EQ(form.rec.Caption(), "");
     EXPECT_EQ(form.Label1.Caption(), "");
 
@@ -134,7 +116,7 @@ TEST_F(RecorderTake, TakesStartedInTheSameSecondGetFilesOfTheirOwn)
     EXPECT_EQ(std::filesystem::file_size("22_12_2026_15_04_05.WAV"), firstSize);
     for (const std::string& name : folder.files()) {
         SCOPED_TRACE(name);
-        expectWholeTake(readTake(name));
+        expectWholeTake(readWavSamples(name));
     }
 }
 
