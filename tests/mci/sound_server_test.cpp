@@ -2,6 +2,7 @@
 // monitor of a null sink, so that a tone played into the sink is what gets recorded.
 
 #include "tests/mci/mci_test_support.h"
+#include "tests/mci/without_folder_override.h"
 
 #include "platform/audio/audio_engine.h"
 #include "platform/media_player.h"
@@ -216,23 +217,6 @@ INSTANTIATE_TEST_SUITE_P(Player, RecordedTone,
                              default: return "OtherClient";
                              }
                          });
-
-// Clears the capabilities that let root write into any folder, for the calling thread, while it lives.
-class WithoutFolderOverride {
-public:
-    WithoutFolderOverride()
-    {
-        ::syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        ::syscall(SYS_capset, &m_header, reduced);
-    }
-    ~WithoutFolderOverride() { ::syscall(SYS_capset, &m_header, m_saved); }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-};
 
 TEST_F(SoundServer, UnwritableFolderFailsAtRecord)
 {

@@ -14,6 +14,7 @@
 
 #include "platform/mci/wave_audio_interpreter.h"
 #include "tests/mci/synthetic_capture_source.h"
+#include "tests/mci/without_folder_override.h"
 
 namespace pad::test {
 namespace {
@@ -29,24 +30,6 @@ void expectWholeTake(const WavSamples& take)
     for (std::size_t f = 0; f < take.samples.size() / 2; ++f)
         ASSERT_EQ(static_cast<std::uint16_t>(take.samples[2 * f]), static_cast<std::uint16_t>(f)) << "frame " << f;
 }
-
-// Clears the capabilities that let root write into any folder, for the calling thread, while it lives: the save
-// runs on this thread, so a folder made read-only refuses it even to root.
-class WithoutFolderOverride {
-public:
-    WithoutFolderOverride()
-    {
-        ::syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        ::syscall(SYS_capset, &m_header, reduced);
-    }
-    ~WithoutFolderOverride() { ::syscall(SYS_capset, &m_header, m_saved); }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-};
 
 class RecorderTake : public RecorderTest {
 protected:
