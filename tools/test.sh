@@ -22,7 +22,9 @@ export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$PWD/tests/thread_suppressions.txt"
 export PAD_SOUND_STATE=${PAD_SOUND_STATE:-$(mktemp -d /tmp/padsampler-test.XXXXXX)}
 source tools/sound-server.sh start
-trap 'bash tools/sound-server.sh stop' EXIT
+export PAD_MIDI_STATE=${PAD_MIDI_STATE:-$(mktemp -d /tmp/padsampler-midi.XXXXXX)}
+trap 'bash tools/sound-server.sh stop; bash tools/midi-server.sh stop' EXIT
+source tools/midi-server.sh start
 
 status=0
 for preset in release asan; do

@@ -1,0 +1,133 @@
+#include "platform/midi/midi_input.h"
+
+#include <RtMidi.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/midi/midi_system_probe.h"
+
+namespace pad {
+
+std::unique_ptr<MidiInput> MidiInput::open(const std::string& name, std::string& why)
+{
+    struct System {
+        RtMidi::Api api;
+        const char* name;
+        bool (*answers)();
+    };
+    static constexpr System systems[] = {
+        {RtMidi::UNIX_JACK, "JACK", &jackServerAnswers},
+        {RtMidi::LINUX_ALSA, "ALSA sequencer", &alsaSequencerOpens},
+    };
+    why.clear();
+    for (const System& system : systems) {
+        if (!system.answers())
+            continue;
+        const int readyFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (readyFd < 0) {
+            why = std::string("no event descriptor for MIDI input: ") + std::strerror(errno);
+            return nullptr;
+        }
+        std::unique_ptr<MidiInput> input(new MidiInput(readyFd, system.name));
+        std::string failure;
+        if (input->openPort(system.api, name, failure))
+            return input;
+        why += (why.empty() ? "" : "; ") + std::string(system.name) + " did not open a MIDI port (" + failure + ")";
+    }
+    if (why.empty())
+        why = "no MIDI system: no JACK server runs and the ALSA sequencer cannot be opened";
+    return nullptr;
+}
+
+MidiInput::MidiInput(int readyFd, const char* systemName) : m_readyFd(readyFd), m_systemName(systemName) {}
+
+MidiInput::~MidiInput()
+{
+    m_port.reset();
+    ::close(m_readyFd);
+}
+
+bool MidiInput::openPort(int api, const std::string& name, std::string& why)
+{
+    // RtMidi's ALSA side opens the sequencer again in its constructor, before an error callback can be set.
+    QuietAlsaOnThisThread quiet;
+    m_opener = std::this_thread::get_id();
+    try {
+        // The queue size only matters for polling, which a callback replaces.
+        m_port = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), name, 1);
+        // With an error callback RtMidi neither prints nor throws; errors are read back from m_openError.
+        m_port->setErrorCallback(
+            [](RtMidiError::Type type, const std::string& text, void* self) { failed(type, text, self); }, this);
+        m_port->setCallback(&MidiInput::received, this);
+        m_port->ignoreTypes(true, true, true);
+        m_port->openVirtualPort(name);
+    } catch (const std::exception& error) {
+        m_openError = error.what();
+    }
+    m_opener = std::thread::id{};
+    if (m_openError.empty())
+        return true;
+    why = m_openError;
+    m_port.reset();
+    return false;
+}
+
+void MidiInput::failed(int type, const std::string& text, void* self)
+{
+    auto& input = *static_cast<MidiInput*>(self);
+    // A report from RtMidi's own threads arrives after open; it must not allocate, and nothing reads it.
+    if (std::this_thread::get_id() != input.m_opener.load() || type == RtMidiError::DEBUG_WARNING)
+        return;
+    if (input.m_openError.empty())
+        input.m_openError = text;
+}
+
+void MidiInput::received(double, std::vector<unsigned char>* message, void* self)
+{
+    auto& input = *static_cast<MidiInput*>(self);
+    if (message->size() < 3)
+        return;
+    const unsigned char status = (*message)[0];
+    const unsigned char velocity = (*message)[2];
+    // A note-on of velocity 0 is a note-off by MIDI's own rule.
+    if ((status & 0xF0) != 0x90 || velocity == 0)
+        return;
+    const MidiNoteOn noteOn{static_cast<std::uint8_t>(status & 0x0F), static_cast<std::uint8_t>((*message)[1] & 0x7F),
+                            static_cast<std::uint8_t>(velocity & 0x7F)};
+    if (!input.m_waiting.push(noteOn)) {
+        // The ring is full, so readyFd is already readable.
+        input.m_dropped.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    input.signalReady();
+}
+
+void MidiInput::signalReady()
+{
+    const std::uint64_t one = 1;
+    // Fails only when the counter is at its maximum, which leaves it readable anyway.
+    if (::write(m_readyFd, &one, sizeof one) < 0) {
+    }
+}
+
+void MidiInput::takeNoteOns(const std::function<void(const MidiNoteOn&)>& each)
+{
+    // Readiness is cleared before the ring is read, so a note-on pushed after this read sets it again.
+    std::uint64_t count = 0;
+    if (::read(m_readyFd, &count, sizeof count) < 0) {
+    }
+    try {
+        while (const auto noteOn = m_waiting.pop())
+            each(*noteOn);
+    } catch (...) {
+        // The rest still waits; keep saying so.
+        if (m_waiting.size() > 0)
+            signalReady();
+        throw;
+    }
+}
+
+}  // namespace pad

@@ -1,0 +1,72 @@
+#pragma once
+// One MIDI input port that any controller or program can connect to. Note-ons arrive on a thread of the MIDI
+// system (RtMidi's input thread on the ALSA sequencer, the realtime process thread on JACK), wait in a fixed ring
+// and are taken on the UI thread, which learns of them through an eventfd. Nothing here prints.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/audio/spsc_queue.h"
+
+class RtMidiIn;
+
+namespace pad {
+
+struct MidiNoteOn {
+    std::uint8_t channel;   // 0..15
+    std::uint8_t note;      // 0..127
+    std::uint8_t velocity;  // 1..127
+};
+
+class MidiInput {
+public:
+    // Waiting note-ons beyond this many are dropped and counted.
+    static constexpr std::size_t capacity = 256;
+
+    // UI thread, at start-up. Opens one MIDI input port named `name`, as a client of the same name: on JACK when a
+    // JACK server answers, else on the ALSA sequencer when it opens, else nullptr with `why` set to a short reason.
+    // Leaves libjack's own error and information output silenced for the rest of the process, since libjack
+    // would otherwise print from its threads when a server goes away.
+    static std::unique_ptr<MidiInput> open(const std::string& name, std::string& why);
+    ~MidiInput();
+    MidiInput(const MidiInput&) = delete;
+    MidiInput& operator=(const MidiInput&) = delete;
+
+    // "JACK" or "ALSA sequencer".
+    const char* systemName() const { return m_systemName; }
+
+    // Readable while note-ons wait (now and then also just after the last one was taken: take then finds none).
+    int readyFd() const { return m_readyFd; }
+
+    // UI thread: hands every waiting note-on to `each`, oldest first, and clears readiness. Note-ons that arrive
+    // meanwhile are handed over too, or make readyFd() readable again.
+    void takeNoteOns(const std::function<void(const MidiNoteOn&)>& each);
+
+    // Any thread: note-ons lost because the ring was full.
+    std::uint64_t dropped() const { return m_dropped.load(std::memory_order_relaxed); }
+
+private:
+    MidiInput(int readyFd, const char* systemName);
+    bool openPort(int api, const std::string& name, std::string& why);
+    void signalReady();
+
+    // MIDI system thread: must not lock, allocate, free, log or touch a file.
+    static void received(double timeStamp, std::vector<unsigned char>* message, void* self);
+    static void failed(int type, const std::string& text, void* self);
+
+    SpscQueue<MidiNoteOn, capacity> m_waiting;
+    std::atomic<std::uint64_t> m_dropped{0};
+    int m_readyFd;
+    const char* m_systemName;
+    // What RtMidi reported while open() ran on its caller's thread; later reports are ignored.
+    std::atomic<std::thread::id> m_opener{};
+    std::string m_openError;
+    // Last, so that it is closed first: its thread stops before the ring and the eventfd go.
+    std::unique_ptr<RtMidiIn> m_port;
+};
+
+}  // namespace pad

@@ -1,0 +1,161 @@
+// The MIDI input against a real JACK server: a second client sends through RtMidi's JACK side and exactly the
+// note-ons with a velocity arrive, in order, and make the ready descriptor readable. Without any MIDI system the
+// input does not open and says why, without a word on standard error.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "platform/midi/midi_input.h"
+#include "tests/midi/midi_server.h"
+#include "tests/midi/note_sender.h"
+
+namespace pad::test {
+namespace {
+
+using Notes = std::vector<std::tuple<int, int, int>>;  // channel, note, velocity
+
+bool readable(int fd, int milliseconds)
+{
+    pollfd wait{fd, POLLIN, 0};
+    return ::poll(&wait, 1, milliseconds) == 1 && (wait.revents & POLLIN);
+}
+
+// Takes note-ons until `count` have come or a generous limit against a hang has passed.
+Notes takeAtLeast(MidiInput& input, std::size_t count)
+{
+    Notes taken;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (taken.size() < count && std::chrono::steady_clock::now() < end) {
+        if (!readable(input.readyFd(), 500))
+            continue;
+        input.takeNoteOns([&](const MidiNoteOn& n) { taken.emplace_back(n.channel, n.note, n.velocity); });
+    }
+    return taken;
+}
+
+class MidiInputOnJack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (m_server.skip())
+            GTEST_SKIP() << m_server.problem();
+        ASSERT_EQ(m_server.problem(), "");
+        std::string why;
+        m_input = MidiInput::open(m_name, why);
+        ASSERT_NE(m_input, nullptr) << why;
+        ASSERT_STREQ(m_input->systemName(), "JACK");
+        m_sender = std::make_unique<NoteSender>(m_name, m_name);
+        ASSERT_EQ(m_sender->problem(), "");
+    }
+
+    MidiServer m_server;
+    const std::string m_name = uniqueName("padtest");
+    std::unique_ptr<MidiInput> m_input;
+    std::unique_ptr<NoteSender> m_sender;
+};
+
+TEST_F(MidiInputOnJack, OnlyNoteOnsWithAVelocityArriveInOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> message;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"note-on, channel 1", {0x90, 36, 100}, true},
+        {"note-on, channel 6, softest", {0x95, 40, 1}, true},
+        {"note-on, channel 16, hardest", {0x9F, 51, 127}, true},
+        {"note-on of velocity 0 (a note-off)", {0x90, 36, 0}, false},
+        {"note-off", {0x80, 36, 64}, false},
+        {"control change", {0xB0, 7, 100}, false},
+        {"polyphonic aftertouch", {0xA0, 36, 50}, false},
+        {"program change", {0xC0, 5}, false},
+        {"pitch bend", {0xE0, 0, 64}, false},
+        {"sysex", {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, false},
+        {"clock", {0xF8}, false},
+        {"active sensing", {0xFE}, false},
+        {"note-on after all those", {0x91, 44, 64}, true},
+    };
+    Notes expected;
+    for (const Case& c : cases) {
+        m_sender->send(c.message);
+        if (c.arrives)
+            expected.emplace_back(c.message[0] & 0x0F, c.message[1], c.message[2]);
+    }
+
+    ASSERT_TRUE(readable(m_input->readyFd(), 20000)) << "no note-on made the descriptor readable";
+    const Notes taken = takeAtLeast(*m_input, expected.size());
+    EXPECT_EQ(taken, expected);
+    // Nothing else follows, and taking cleared the readiness.
+    Notes extra;
+    if (readable(m_input->readyFd(), 300))
+        m_input->takeNoteOns([&](const MidiNoteOn& n) { extra.emplace_back(n.channel, n.note, n.velocity); });
+    EXPECT_EQ(extra, Notes{});
+    EXPECT_FALSE(readable(m_input->readyFd(), 0));
+    EXPECT_EQ(m_input->dropped(), 0u);
+}
+
+TEST_F(MidiInputOnJack, NoteOnsSentWhileOthersAreTakenAreNotLost)
+{
+    // Sent in bursts while the taker works, so that taking and arriving overlap.
+    Notes expected;
+    Notes taken;
+    for (int burst = 0; burst < 8; ++burst) {
+        for (int i = 0; i < 16; ++i) {
+            const int note = 36 + i;
+            m_sender->send({static_cast<unsigned char>(0x90 | (burst & 0x0F)), static_cast<unsigned char>(note), 90});
+            expected.emplace_back(burst, note, 90);
+        }
+        if (readable(m_input->readyFd(), 5))
+            m_input->takeNoteOns([&](const MidiNoteOn& n) { taken.emplace_back(n.channel, n.note, n.velocity); });
+    }
+    const Notes rest = takeAtLeast(*m_input, expected.size() - taken.size());
+    taken.insert(taken.end(), rest.begin(), rest.end());
+    EXPECT_EQ(taken, expected);
+}
+
+// Runs `call` with standard error going to a file, and gives back what was written there.
+template <typename Call>
+std::string standardErrorOf(Call call)
+{
+    char path[] = "/tmp/pad-midi-stderr.XXXXXX";
+    const int file = ::mkstemp(path);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    call();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(path);
+    return text.str();
+}
+
+TEST(MidiInputWithoutAMidiSystem, DoesNotOpenAndSaysWhyWithoutPrinting)
+{
+    if (std::filesystem::exists("/dev/snd/seq"))
+        GTEST_SKIP() << "this machine has an ALSA sequencer, so there is always a MIDI system";
+    ::setenv("JACK_DEFAULT_SERVER", uniqueName("pad-nowhere").c_str(), 1);
+    std::unique_ptr<MidiInput> input;
+    std::string why;
+    const std::string printed = standardErrorOf([&] { input = MidiInput::open("padsampler", why); });
+    EXPECT_EQ(input, nullptr);
+    EXPECT_NE(why.find("no MIDI system"), std::string::npos) << why;
+    EXPECT_EQ(printed, "");
+}
+
+}  // namespace
+}  // namespace pad::test

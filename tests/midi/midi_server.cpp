@@ -1,0 +1,53 @@
+#include "tests/midi/midi_server.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace pad::test {
+
+MidiServer::MidiServer()
+{
+    if (std::getenv("JACK_DEFAULT_SERVER"))
+        return;
+    if (std::system("command -v jackd >/dev/null 2>&1") != 0) {
+        m_problem = "jackd is not installed (Debian package jackd2)";
+        m_skip = true;
+        return;
+    }
+    char folder[] = "/tmp/pad-midi-test.XXXXXX";
+    if (!::mkdtemp(folder)) {
+        m_problem = "no folder for the JACK server's state";
+        return;
+    }
+    m_state = folder;
+    const std::string command = "PAD_MIDI_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' start";
+    if (std::system(command.c_str()) != 0) {
+        m_problem = "tools/midi-server.sh did not start a JACK server";
+        return;
+    }
+    std::string name;
+    std::ifstream(m_state + "/server.name") >> name;
+    ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+}
+
+MidiServer::~MidiServer()
+{
+    if (m_state.empty())
+        return;
+    const std::string command =
+        "PAD_MIDI_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' stop >/dev/null 2>&1";
+    std::system(command.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(m_state, ignored);
+    ::unsetenv("JACK_DEFAULT_SERVER");
+}
+
+std::string uniqueName(const std::string& stem)
+{
+    return stem + "-" + std::to_string(::getpid());
+}
+
+}  // namespace pad::test

@@ -1,0 +1,29 @@
+#pragma once
+// The JACK server the MIDI tests run against: the one named by JACK_DEFAULT_SERVER (tools/test.sh starts one), or,
+// when that is unset, a private one started with tools/midi-server.sh for this test process and stopped after it.
+
+#include <string>
+
+namespace pad::test {
+
+class MidiServer {
+public:
+    MidiServer();
+    ~MidiServer();
+    MidiServer(const MidiServer&) = delete;
+    MidiServer& operator=(const MidiServer&) = delete;
+
+    // Empty when the server is there; otherwise why not (jackd missing is a reason to skip, see skip()).
+    const std::string& problem() const { return m_problem; }
+    bool skip() const { return m_skip; }
+
+private:
+    std::string m_state;  // non-empty when the server is our own
+    std::string m_problem;
+    bool m_skip = false;
+};
+
+// A name of this process's own for a port and its client, so that tests sharing one server never meet.
+std::string uniqueName(const std::string& stem);
+
+}  // namespace pad::test

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Starts or stops a private JACK server for the MIDI tests: the dummy backend (no sound card needed), under a server
+# name of its own so that it never meets a desktop's JACK server.
+#   source tools/midi-server.sh start   # exports JACK_DEFAULT_SERVER
+#   tools/midi-server.sh stop
+# The state folder is PAD_MIDI_STATE (default /tmp/padsampler-midi); the server's name is derived from it, so each
+# state folder has its own server.
+set -u
+action=${1:-start}
+state=${PAD_MIDI_STATE:-/tmp/padsampler-midi}
+
+midi_server_answers() {
+  # jack_lsp -s mishandles longer names (a heap fault in 1.9.21); the variable names the server as well.
+  JACK_DEFAULT_SERVER="$1" jack_lsp >/dev/null 2>&1
+}
+
+start_midi_server() {
+  mkdir -p "$state" && chmod 0700 "$state"
+  # The folder's own name, made unique among concurrent folders of the same name by its inode.
+  local base name
+  base=$(basename "$state")
+  base=${base//[^A-Za-z0-9_-]/_}
+  name="pad-${base:0:24}-$(stat -c %i "$state")"
+  echo "$name" > "$state/server.name"
+  # No realtime: the machine may not grant it, and a dummy backend needs none. The long client timeout keeps a
+  # client slowed by a loaded machine or a sanitizer from being thrown out of the graph.
+  jackd --no-realtime --silent --name "$name" --timeout 5000 -d dummy -r 44100 -p 256 \
+    >"$state/server.log" 2>&1 </dev/null &
+  echo $! > "$state/server.pid"
+  for _ in $(seq 100); do midi_server_answers "$name" && break; sleep 0.1; done
+  if ! midi_server_answers "$name"; then
+    echo "MIDI server did not start; its log:" >&2; cat "$state/server.log" >&2; return 1
+  fi
+  export JACK_DEFAULT_SERVER="$name"
+}
+
+stop_midi_server() {
+  if [ -f "$state/server.pid" ]; then
+    local pid
+    pid=$(cat "$state/server.pid")
+    kill "$pid" 2>/dev/null
+    # jackd removes its shared memory on the way out; wait for that before a new one may start.
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
+    rm -f "$state/server.pid"
+  fi
+  return 0
+}
+
+case "$action" in
+  start) stop_midi_server; start_midi_server ;;
+  stop) stop_midi_server ;;
+  *) echo "usage: midi-server.sh start|stop" >&2; exit 2 ;;
+esac
