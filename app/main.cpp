@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <memory>
 
+#include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/qt/key_caps.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_program_services.h"
 
@@ -18,6 +20,12 @@ int main(int argc, char** argv)
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
     pad::PanelWidget panel(form, program.events());
+
+    // The pads also answer to the keyboard and to dropped files, through the same handlers as clicks.
+    pad::PanelInstrument instrument(form, program);
+    const pad::KeyCaps caps;
+    instrument.nameKeys([&caps](int keycode) { return caps.of(keycode); });
+    panel.setInput(&instrument);
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
     program.events().dispatch([&form] { form.Form_Load(); });

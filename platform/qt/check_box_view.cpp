@@ -26,6 +26,7 @@ CheckBoxView::~CheckBoxView()
 void CheckBoxView::modelChanged()
 {
     setGeometry(toPixels(m_model));
+    setToolTip(QString::fromStdString(m_model.ToolTipText()));
     setText(QString::fromStdString(m_model.Caption()));
     setFont(toQFont(m_model.Font()));
     QPalette colours = palette();

@@ -28,6 +28,7 @@ CommandButtonView::~CommandButtonView()
 void CommandButtonView::modelChanged()
 {
     setGeometry(toPixels(m_model));
+    setToolTip(QString::fromStdString(m_model.ToolTipText()));
     setText(QString::fromStdString(m_model.Caption()));
     setFont(toQFont(m_model.Font()));
     setVisible(m_model.Visible());

@@ -28,6 +28,7 @@ OptionButtonView::~OptionButtonView()
 void OptionButtonView::modelChanged()
 {
     setGeometry(toPixels(m_model));
+    setToolTip(QString::fromStdString(m_model.ToolTipText()));
     setText(QString::fromStdString(m_model.Caption()));
     setFont(toQFont(m_model.Font()));
     QPalette colours = palette();

@@ -1,10 +1,15 @@
 #include "platform/qt/panel_widget.h"
 
+#include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QUrl>
 
 #include "platform/qt/check_box_view.h"
 #include "platform/qt/command_button_view.h"
@@ -15,10 +20,12 @@
 #include "platform/qt/timer_view.h"
 #include "platform/toolkit/check_box.h"
 #include "platform/toolkit/command_button.h"
+#include "platform/toolkit/event_gate.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/label.h"
 #include "platform/toolkit/line.h"
 #include "platform/toolkit/option_button.h"
+#include "platform/toolkit/panel_input.h"
 #include "platform/toolkit/shape.h"
 #include "platform/toolkit/slider.h"
 #include "platform/toolkit/timer.h"
@@ -35,7 +42,7 @@ private:
     PanelWidget& m_panel;
 };
 
-PanelWidget::PanelWidget(Form& form, EventGate& events) : QWidget(nullptr), m_form(form)
+PanelWidget::PanelWidget(Form& form, EventGate& events) : QWidget(nullptr), m_form(form), m_events(events)
 {
     setObjectName(QString::fromStdString(form.Name()));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -198,6 +205,92 @@ void PanelWidget::paintEvent(QPaintEvent*)
     }
     for (const Control* control : m_surface)
         paintOnSurface(painter, *control, palette());
+}
+
+void PanelWidget::setInput(PanelInput* input)
+{
+    m_input = input;
+    setAcceptDrops(input != nullptr);
+}
+
+// Reached only by keys that the focused control, if any, left alone: Tab, Space and Return keep their meaning.
+void PanelWidget::keyPressEvent(QKeyEvent* event)
+{
+    const KeyPress key{.keycode = static_cast<int>(event->nativeScanCode()),
+                       .autoRepeat = event->isAutoRepeat(),
+                       .withCommandModifier = (event->modifiers() &
+                                               (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0};
+    if (!m_input || !m_input->takesKey(key)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    m_events.dispatch([input = m_input, key] { input->keyPressed(key); });
+}
+
+const Control* PanelWidget::controlAt(const QPoint& position) const
+{
+    const QWidget* child = childAt(position);
+    for (const auto& [model, view] : m_views)
+        if (view == child)
+            return model;
+    return nullptr;
+}
+
+namespace {
+
+// The local files a drag carries; a drag of anything else (a web address, text) carries none.
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files.push_back(url.toLocalFile());
+    }
+    return files;
+}
+
+}  // namespace
+
+bool PanelWidget::takesDrop(const QDropEvent& event) const
+{
+    const QStringList files = localFiles(event.mimeData());
+    return m_input && !files.isEmpty() &&
+           m_input->takesDrop(controlAt(event.position().toPoint()), static_cast<std::size_t>(files.size()));
+}
+
+// The enter is taken for any drag of files, so that moves keep arriving; each move says whether the control under
+// the pointer would take them, which shows the user where a drop lands.
+void PanelWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_input || localFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->setAccepted(takesDrop(*event));
+}
+
+void PanelWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->setAccepted(takesDrop(*event));
+}
+
+void PanelWidget::dropEvent(QDropEvent* event)
+{
+    const Control* target = controlAt(event->position().toPoint());
+    if (!target || !takesDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const std::string path = QFile::encodeName(localFiles(event->mimeData()).front()).toStdString();
+    m_events.dispatch([input = m_input, target, path] { input->dropped(*target, path); });
 }
 
 }  // namespace pad

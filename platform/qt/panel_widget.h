@@ -16,6 +16,7 @@ namespace pad {
 class Control;
 class EventGate;
 class Form;
+class PanelInput;
 class TimerView;
 
 class PanelWidget : public QWidget, private ControlObserver {
@@ -28,11 +29,18 @@ public:
     // The child view of a control, or nullptr for the ones the panel paints itself.
     QWidget* viewOf(const Control& control) const;
     int paintCount() const { return m_paints; }
+    // Keys that no control takes and files dropped on the window go to `input` (nullptr: nowhere). It outlives
+    // the widget.
+    void setInput(PanelInput* input);
     bool hasPicture() const { return !m_picture.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class SurfaceObserver;
@@ -42,8 +50,12 @@ private:
     void applyWindowFlags();
     void applyWindowState();
     void showAsFitted();
+    const Control* controlAt(const QPoint& position) const;
+    bool takesDrop(const QDropEvent& event) const;
 
     Form& m_form;
+    EventGate& m_events;
+    PanelInput* m_input = nullptr;
     std::vector<Control*> m_surface;  // bottom first
     std::vector<std::unique_ptr<SurfaceObserver>> m_surfaceObservers;
     std::vector<std::pair<const Control*, QWidget*>> m_views;

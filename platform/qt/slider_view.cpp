@@ -51,6 +51,7 @@ void SliderView::modelChanged()
 {
     const QSignalBlocker quiet(this);
     setGeometry(toPixels(m_model));
+    setToolTip(QString::fromStdString(m_model.ToolTipText()));
     const bool vertical = m_model.orientation() == Slider::Orientation::Vertical;
     setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
     // Qt puts a vertical slider's minimum at the bottom; the toolkit puts it at the top.

@@ -62,4 +62,9 @@ void BoxControl::setFontSize(float points)
     assign(m_font, std::move(font));
 }
 
+void BoxControl::setToolTipText(const std::string& text)
+{
+    assign(m_toolTipText, text);
+}
+
 }  // namespace pad

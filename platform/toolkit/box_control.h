@@ -2,6 +2,8 @@
 // A control that occupies a box on the window: place and size in twips (single precision, as the toolkit takes
 // them), a font and two colours. Every property reads back exactly what was last put.
 
+#include <string>
+
 #include "platform/toolkit/colour.h"
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/text_font.h"
@@ -29,6 +31,10 @@ public:
     void setFont(const TextFont& font);
     void setFontSize(float points);
 
+    // Shown while the pointer rests on the control; "" shows none.
+    const std::string& ToolTipText() const { return m_toolTipText; }
+    void setToolTipText(const std::string& text);
+
 protected:
     explicit BoxControl(OleColor backColor = colour::ButtonFace, OleColor foreColor = colour::ButtonText)
         : m_backColor(backColor), m_foreColor(foreColor)
@@ -43,6 +49,7 @@ private:
     OleColor m_backColor;
     OleColor m_foreColor;
     TextFont m_font;
+    std::string m_toolTipText;
 };
 
 }  // namespace pad

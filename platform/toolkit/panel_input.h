@@ -1,0 +1,36 @@
+#pragma once
+// What the window does with keys that no control takes and with files dropped on it, beyond what its controls
+// do themselves. The view asks first (on the UI thread, at once, so that it can accept or refuse the key or the
+// drop) and then hands the action to the event gate, so that it runs one at a time with every other handler.
+
+#include <cstddef>
+#include <string>
+
+namespace pad {
+
+class Control;
+
+struct KeyPress {
+    // The key's place on the keyboard, as XKB numbers it (the evdev scan code + 8, what X11 and Wayland report),
+    // whatever the layout prints on it.
+    int keycode = 0;
+    // Sent again by the keyboard because the key is held.
+    bool autoRepeat = false;
+    // Held with Ctrl, Alt or Meta: a shortcut, not a plain key.
+    bool withCommandModifier = false;
+};
+
+class PanelInput {
+public:
+    virtual ~PanelInput() = default;
+
+    // Whether the window takes this key; a key it takes goes nowhere else.
+    virtual bool takesKey(const KeyPress& key) const = 0;
+    virtual void keyPressed(const KeyPress& key) = 0;
+
+    // Whether `files` files dropped on the control (nullptr: on the window, off every control) would be taken.
+    virtual bool takesDrop(const Control* target, std::size_t files) const = 0;
+    virtual void dropped(const Control& target, const std::string& path) = 0;
+};
+
+}  // namespace pad

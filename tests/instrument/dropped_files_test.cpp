@@ -1,0 +1,112 @@
+// Files dropped on the panel: one file on a pad, a background pad or a picker is kept for that pad as a file
+// chosen in the picker's dialog is; nothing else is taken, and nothing but an existing file is kept.
+#include <filesystem>
+
+#include "instrument/panel_instrument.h"
+#include "tests/pads/pads_fixture.h"
+
+namespace pad::test {
+namespace {
+
+class DroppedFilesTest : public PadsTest {
+protected:
+    PanelInstrument& instrument()
+    {
+        if (!m_instrument)
+            m_instrument = std::make_unique<PanelInstrument>(*form, program);
+        return *m_instrument;
+    }
+
+private:
+    std::unique_ptr<PanelInstrument> m_instrument;
+};
+
+TEST_F(DroppedFilesTest, OneFileIsTakenOnPadsBackgroundPadsAndPickersOnly)
+{
+    Form1& f = load();
+    for (const Control* target : {static_cast<const Control*>(&f.Command1), static_cast<const Control*>(&f.Command16),
+                                  static_cast<const Control*>(&f.Command21(9)),
+                                  static_cast<const Control*>(&f.bCommand2),
+                                  static_cast<const Control*>(&f.Command22(0))}) {
+        EXPECT_TRUE(instrument().takesDrop(target, 1)) << target->Name();
+        EXPECT_FALSE(instrument().takesDrop(target, 2)) << target->Name();
+    }
+    for (const Control* target :
+         {static_cast<const Control*>(&f.Command17), static_cast<const Control*>(&f.Slider1),
+          static_cast<const Control*>(&f.Check1), static_cast<const Control*>(&f.Option1(0)),
+          static_cast<const Control*>(&f.rec), static_cast<const Control*>(&f.Label1)})
+        EXPECT_FALSE(instrument().takesDrop(target, 1)) << target->Name();
+    EXPECT_FALSE(instrument().takesDrop(nullptr, 1));
+}
+
+TEST_F(DroppedFilesTest, AnExistingFileIsKeptForTheTargetsPadAndAnythingElseChangesNothing)
+{
+    const std::string sound = files.path("snare one.wav");
+    writeTone(sound, 300.0, 0.1);
+    const std::string folder = files.path("a folder");
+    std::filesystem::create_directory(folder);
+    Form1& f = load();
+    std::vector<std::string> padsBefore;
+    for (int i = 0; i < 16; ++i)
+        padsBefore.push_back(f.PadSample(i));
+
+    struct Case {
+        const Control& target;
+        std::string& kept;
+    };
+    const Case cases[] = {
+        {f.Command3, f.PadSample(2)},    {f.Command21(7), f.PadSample(7)},         {f.Command14, f.PadSample(13)},
+        {f.bCommand2, f.BackgroundSample(1)}, {f.Command22(0), f.BackgroundSample(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.Name() + " " + std::to_string(c.target.Index()));
+        const std::string before = c.kept;
+        for (const std::string& refused : {files.path("missing.wav"), folder, std::string()}) {
+            instrument().dropped(c.target, refused);
+            EXPECT_EQ(c.kept, before);
+        }
+        instrument().dropped(c.target, sound);
+        EXPECT_EQ(c.kept, sound);
+    }
+    // The other pads kept their samples.
+    for (int i : {0, 1, 3, 4, 5, 6, 8, 15})
+        EXPECT_EQ(f.PadSample(i), padsBefore[i]) << i;
+}
+
+TEST_F(DroppedFilesTest, ADropKeepsWhatTheDialogWouldKeepForTheSamePicker)
+{
+    const std::string sound = files.path("clap.wav");
+    writeTone(sound, 300.0, 0.1);
+    Form1& f = load();
+    program.chooser.answer(sound);
+    f.Command21(4).click();
+    const std::string chosen = f.PadSample(4);
+    f.PadSample(4) = "";
+    instrument().dropped(f.Command21(4), sound);
+    EXPECT_EQ(f.PadSample(4), chosen);
+    EXPECT_EQ(chosen, sound);
+}
+
+TEST_F(DroppedFilesTest, ADroppedSampleIsHeardFromThePadsNextStart)
+{
+    writePadSample(3, 2.0);
+    const std::string dropped = files.path("high.wav");
+    writeTone(dropped, 880.0, 2.0);
+    Form1& f = load();
+    f.Command3.click();
+    settle();
+    EXPECT_NEAR(hzOf(renderSeconds(0.2)), padHz(3), 3.0);
+
+    instrument().dropped(f.Command3, dropped);
+    settle();
+    EXPECT_NEAR(hzOf(renderSeconds(0.2)), padHz(3), 3.0);  // the playing sound goes on
+
+    f.Command3.click();
+    f.Command3.click();
+    settle();
+    renderSeconds(0.01);
+    EXPECT_NEAR(hzOf(renderSeconds(0.2)), 880.0, 4.0);
+}
+
+}  // namespace
+}  // namespace pad::test

@@ -1,0 +1,181 @@
+// Keys and dropped files on the real panel widget: a pad key reaches the pad whether or not a control has the
+// focus, but only after the focused control has had its say, so Tab, Space and Return keep their meaning; a
+// held key's repeats and Ctrl-keys do nothing; one file dropped on a pad, a background pad or a picker is kept.
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+#include <vector>
+
+#include "instrument/panel_instrument.h"
+#include "tests/qt/panel_fixture.h"
+
+namespace pad {
+namespace {
+
+struct PanelInputFixture : PanelFixture {
+    std::unique_ptr<PanelInstrument> instrument;
+
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        build();
+        form->Form_Load();
+        instrument = std::make_unique<PanelInstrument>(*form, program);
+        panel->setInput(instrument.get());
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        instrument.reset();
+        PanelFixture::TearDown();
+    }
+
+    // A key as the desktop delivers it: to the focused control, else to the window.
+    static void key(QEvent::Type type, int qtKey, int keycode, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    bool autoRepeat = false)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent event(type, qtKey, modifiers, static_cast<quint32>(keycode), 0, 0, QString(), autoRepeat);
+        QApplication::sendEvent(target, &event);
+    }
+    static void tap(int qtKey, int keycode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        key(QEvent::KeyPress, qtKey, keycode, modifiers);
+        key(QEvent::KeyRelease, qtKey, keycode, modifiers);
+    }
+    std::vector<int> redPads() const
+    {
+        std::vector<int> red;
+        for (int i = 0; i < 16; ++i)
+            if (form->padButton(i).BackColor() == colour::Red)
+                red.push_back(i + 1);
+        return red;
+    }
+    QWidget* view(const Control& control) const { return panel->viewOf(control); }
+    QPoint centreOf(const Control& control) const { return view(control)->geometry().center(); }
+};
+
+TEST_F(PanelInputFixture, APadKeyReachesItsPadWithOrWithoutAFocusedControl)
+{
+    tap(Qt::Key_Q, 24);
+    EXPECT_EQ(redPads(), std::vector<int>{5});
+
+    view(form->Check3)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), view(form->Check3));
+    tap(Qt::Key_V, 55);
+    EXPECT_EQ(redPads(), (std::vector<int>{5, 16}));
+    EXPECT_EQ(form->Check3.Value(), CheckBox::Unchecked);
+
+    view(form->Slider2)->setFocus();
+    tap(Qt::Key_1, 10);
+    EXPECT_EQ(redPads(), (std::vector<int>{1, 5, 16}));
+}
+
+TEST_F(PanelInputFixture, TabSpaceAndReturnKeepTheirMeaningOnTheFocusedControl)
+{
+    view(form->Check3)->setFocus();
+    tap(Qt::Key_Space, 65);
+    EXPECT_EQ(form->Check3.Value(), CheckBox::Checked);
+
+    QWidget* before = QApplication::focusWidget();
+    tap(Qt::Key_Tab, 23);
+    EXPECT_NE(QApplication::focusWidget(), before);
+
+    view(form->Command17)->setFocus();
+    tap(Qt::Key_Space, 65);  // "Loop ALL" clicked from the keyboard
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(form->loopCheckBox(i).Value(), CheckBox::Checked) << i;
+    view(form->Command7)->setFocus();
+    tap(Qt::Key_Return, 36);
+    EXPECT_EQ(redPads(), std::vector<int>{});
+}
+
+TEST_F(PanelInputFixture, RepeatsOfAHeldKeyAndCtrlKeysDoNothing)
+{
+    key(QEvent::KeyPress, Qt::Key_W, 25);
+    for (int i = 0; i < 5; ++i)
+        key(QEvent::KeyPress, Qt::Key_W, 25, Qt::NoModifier, true);
+    key(QEvent::KeyRelease, Qt::Key_W, 25);
+    EXPECT_EQ(redPads(), std::vector<int>{6});
+    tap(Qt::Key_W, 25, Qt::ControlModifier);
+    tap(Qt::Key_W, 25, Qt::AltModifier);
+    EXPECT_EQ(redPads(), std::vector<int>{6});
+}
+
+struct Drop {
+    std::unique_ptr<QMimeData> data = std::make_unique<QMimeData>();
+    explicit Drop(const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.push_back(QUrl::fromLocalFile(path));
+        data->setUrls(urls);
+    }
+    bool enterAt(QWidget* panel, QPoint at) const
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &enter);
+        return enter.isAccepted();
+    }
+    bool dropAt(QWidget* panel, QPoint at) const
+    {
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(PanelInputFixture, OneDroppedFileIsKeptForThePadUnderIt)
+{
+    const QString sound = folder.filePath("tom low.wav");
+    std::ofstream(sound.toStdString()) << "RIFF";
+    const Drop one({sound});
+    for (const Control* target : {static_cast<const Control*>(&form->Command3),
+                                  static_cast<const Control*>(&form->Command21(12)),
+                                  static_cast<const Control*>(&form->bCommand1)}) {
+        EXPECT_TRUE(one.enterAt(panel.get(), centreOf(*target))) << target->Name();
+        EXPECT_TRUE(one.dropAt(panel.get(), centreOf(*target))) << target->Name();
+    }
+    EXPECT_EQ(form->PadSample(2), sound.toStdString());
+    EXPECT_EQ(form->PadSample(12), sound.toStdString());
+    EXPECT_EQ(form->BackgroundSample(0), sound.toStdString());
+    EXPECT_EQ(redPads(), std::vector<int>{});  // a drop plays nothing
+}
+
+TEST_F(PanelInputFixture, TwoFilesAMissingFileOrAPlaceOffThePadsChangeNothing)
+{
+    const QString a = folder.filePath("a.wav");
+    const QString b = folder.filePath("b.wav");
+    std::ofstream(a.toStdString()) << "RIFF";
+    std::ofstream(b.toStdString()) << "RIFF";
+    const std::string before = form->PadSample(3);
+
+    const Drop two({a, b});
+    EXPECT_FALSE(two.enterAt(panel.get(), centreOf(form->Command4)));
+    EXPECT_FALSE(two.dropAt(panel.get(), centreOf(form->Command4)));
+    const Drop missing({folder.filePath("gone.wav")});
+    missing.dropAt(panel.get(), centreOf(form->Command4));
+    EXPECT_EQ(form->PadSample(3), before);
+
+    const Drop one({a});
+    EXPECT_FALSE(one.enterAt(panel.get(), centreOf(form->Command17)));
+    EXPECT_FALSE(one.dropAt(panel.get(), QPoint(5, 5)));
+    QMimeData text;
+    text.setText("S1.mp3");
+    QDragEnterEvent enter(centreOf(form->Command4), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(form->PadSample(3), before);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(form->BackgroundSample(i), program.folder + "/B" + std::to_string(i + 1) + ".mp3");
+}
+
+}  // namespace
+}  // namespace pad
