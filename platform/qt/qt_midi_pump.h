@@ -1,0 +1,30 @@
+#pragma once
+// Brings note-ons from a MIDI input to the window's handlers: when the input's eventfd turns readable, every waiting
+// note-on goes through the event gate, so that it runs on the UI thread one at a time like any other event, and
+// waits while a handler runs. UI thread only.
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <functional>
+
+namespace pad {
+
+class EventGate;
+class MidiInput;
+
+class QtMidiPump : public QObject {
+    Q_OBJECT
+public:
+    // `input` and `events` outlive the pump.
+    QtMidiPump(MidiInput& input, EventGate& events, std::function<void(int note)> onNoteOn, QObject* parent = nullptr);
+
+private:
+    void deliver();
+
+    MidiInput& m_input;
+    EventGate& m_events;
+    std::function<void(int note)> m_onNoteOn;
+    QSocketNotifier m_notifier;
+};
+
+}  // namespace pad

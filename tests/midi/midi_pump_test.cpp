@@ -1,0 +1,96 @@
+// Note-ons from a real JACK client reach the window's handler through the event gate, on the UI thread, one at a
+// time: while a handler runs they wait, and run right after it in the order they came.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/midi/midi_input.h"
+#include "platform/qt/qt_midi_pump.h"
+#include "platform/toolkit/event_gate.h"
+#include "tests/midi/midi_server.h"
+#include "tests/midi/note_sender.h"
+
+namespace pad::test {
+namespace {
+
+// Runs the event loop until `done` holds or a generous limit against a hang has passed.
+template <typename Condition>
+bool processEventsUntil(Condition done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+class MidiPump : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (m_server.skip())
+            GTEST_SKIP() << m_server.problem();
+        ASSERT_EQ(m_server.problem(), "");
+        std::string why;
+        m_input = MidiInput::open(m_name, why);
+        ASSERT_NE(m_input, nullptr) << why;
+        m_sender = std::make_unique<NoteSender>(m_name, m_name);
+        ASSERT_EQ(m_sender->problem(), "");
+        m_pump = std::make_unique<QtMidiPump>(*m_input, m_gate, [this](int note) {
+            m_heard.push_back(note);
+            m_threads.push_back(std::this_thread::get_id());
+            // One at a time: no handler runs inside another.
+            EXPECT_TRUE(m_gate.busy());
+        });
+    }
+
+    void noteOn(int note) { m_sender->send({0x90, static_cast<unsigned char>(note), 100}); }
+
+    MidiServer m_server;
+    const std::string m_name = uniqueName("padpump");
+    std::unique_ptr<MidiInput> m_input;
+    std::unique_ptr<NoteSender> m_sender;
+    EventGate m_gate;
+    std::unique_ptr<QtMidiPump> m_pump;
+    std::vector<int> m_heard;
+    std::vector<std::thread::id> m_threads;
+};
+
+TEST_F(MidiPump, NoteOnsReachTheHandlerOnTheUiThreadInOrder)
+{
+    noteOn(36);
+    m_sender->send({0x80, 36, 0});
+    noteOn(51);
+    noteOn(40);
+    ASSERT_TRUE(processEventsUntil([&] { return m_heard.size() >= 3; }));
+    EXPECT_EQ(m_heard, (std::vector<int>{36, 51, 40}));
+    for (const auto& thread : m_threads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
+TEST_F(MidiPump, NoteOnsWaitWhileAHandlerRunsAndFollowIt)
+{
+    // A handler that keeps the event loop going while it runs, as a modal dialog does.
+    m_gate.dispatch([&] {
+        noteOn(44);
+        noteOn(45);
+        EXPECT_TRUE(processEventsUntil([&] { return m_gate.pending() == 2; })) << "the note-ons never came";
+        EXPECT_EQ(m_heard, std::vector<int>{}) << "a note-on ran inside another handler";
+        m_heard.push_back(-1);
+    });
+    EXPECT_EQ(m_heard, (std::vector<int>{-1, 44, 45}));
+}
+
+}  // namespace
+}  // namespace pad::test
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
