@@ -1,0 +1,78 @@
+// The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
+// sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard;
+// note-offs change nothing. The program gets a JACK server of this test's own, so that its port is the only one
+// named after it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "tests/e2e/panel_fixture.h"
+#include "tests/e2e/sound_reading.h"
+#include "tests/midi/midi_server.h"
+#include "tests/midi/note_sender.h"
+
+namespace pad::test {
+namespace {
+
+constexpr double Silence = 1e-3;
+
+class MidiPadsTest : public HeardPanelTest {
+protected:
+    void prepare() override
+    {
+        HeardPanelTest::prepare();
+        ::unsetenv("JACK_DEFAULT_SERVER");
+        m_server = std::make_unique<MidiServer>();
+        if (m_server->skip())
+            GTEST_SKIP() << m_server->problem();
+        ASSERT_EQ(m_server->problem(), "");
+    }
+    void TearDown() override
+    {
+        HeardPanelTest::TearDown();
+        m_server.reset();
+    }
+    // Lets the loop flags be seen set, so that a pad plays for as long as the test listens.
+    void loopEveryPad()
+    {
+        clickControl("Command17");
+        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return isTicked(s, loopBox(16)); }, ShowsWithinMs));
+    }
+
+private:
+    std::unique_ptr<MidiServer> m_server;
+};
+
+TEST_F(MidiPadsTest, ANoteOnTogglesThePadAtTheSamePlaceAndANoteOffChangesNothing)
+{
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    loopEveryPad();
+
+    // Note 36 is the controller's bottom-left pad: pad 13 on the panel.
+    MonitorCapture heard;
+    ASSERT_TRUE(heard.start());
+    controller.send({0x90, 36, 100});
+    EXPECT_TRUE(padBecomes(13, Red));
+    controller.send({0x80, 36, 0});
+    controller.send({0x90, 36, 0});  // a note-off by another name
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<float> playing = heard.stop();
+    EXPECT_GT(loudest(playing), 0.01);
+    EXPECT_TRUE(padsBecome([](int n) { return n == 13 ? Red : Black; })) << "note-offs left pad 13 playing";
+
+    // Note 51, on another channel, is the top-right pad: pad 4. Then both stop on their second note-on.
+    controller.send({0x95, 51, 64});
+    EXPECT_TRUE(padsBecome([](int n) { return n == 13 || n == 4 ? Red : Black; }));
+    controller.send({0x90, 36, 100});
+    controller.send({0x95, 51, 64});
+    EXPECT_TRUE(padsBecome([](int) { return Black; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(loudest(listen(0.3)), Silence) << "silent once both pads stopped";
+}
+
+}  // namespace
+}  // namespace pad::test
