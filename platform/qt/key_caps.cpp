@@ -54,8 +54,9 @@ std::string KeyCaps::of(int keycode) const
     const QString typed = QString::fromUtf8(text).trimmed();
     if (typed.size() != 1 || !typed.at(0).isPrint())
         return {};
-    // Keycaps print letters as capitals.
-    return typed.toUpper().toStdString();
+    // Keycaps print the letters A to Z as capitals; accented letters on the number row stay as typed.
+    const QChar cap = typed.at(0);
+    return QString(cap.unicode() < 0x80 ? cap.toUpper() : cap).toStdString();
 }
 
 }  // namespace pad

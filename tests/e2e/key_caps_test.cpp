@@ -32,6 +32,7 @@ TEST(KeyCapsTest, TheCapsFollowTheLayoutOfTheXServer)
     const KeyCaps french;
     // XKB keycodes of the places of US 1, Q, A, Z, V, and of Escape, which types nothing printable.
     EXPECT_EQ(french.of(10), "&");
+    EXPECT_EQ(french.of(11), "\u00e9");  // é, as its cap prints it
     EXPECT_EQ(french.of(24), "A");
     EXPECT_EQ(french.of(38), "Q");
     EXPECT_EQ(french.of(52), "W");
