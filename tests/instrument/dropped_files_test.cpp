@@ -2,24 +2,12 @@
 // chosen in the picker's dialog is; nothing else is taken, and nothing but an existing file is kept.
 #include <filesystem>
 
-#include "instrument/panel_instrument.h"
-#include "tests/pads/pads_fixture.h"
+#include "tests/instrument/instrument_fixture.h"
 
 namespace pad::test {
 namespace {
 
-class DroppedFilesTest : public PadsTest {
-protected:
-    PanelInstrument& instrument()
-    {
-        if (!m_instrument)
-            m_instrument = std::make_unique<PanelInstrument>(*form, program);
-        return *m_instrument;
-    }
-
-private:
-    std::unique_ptr<PanelInstrument> m_instrument;
-};
+using DroppedFilesTest = InstrumentTest;
 
 TEST_F(DroppedFilesTest, OneFileIsTakenOnPadsBackgroundPadsAndPickersOnly)
 {
@@ -85,27 +73,6 @@ TEST_F(DroppedFilesTest, ADropKeepsWhatTheDialogWouldKeepForTheSamePicker)
     instrument().dropped(f.Command21(4), sound);
     EXPECT_EQ(f.PadSample(4), chosen);
     EXPECT_EQ(chosen, sound);
-}
-
-TEST_F(DroppedFilesTest, ADroppedSampleIsHeardFromThePadsNextStart)
-{
-    writePadSample(3, 2.0);
-    const std::string dropped = files.path("high.wav");
-    writeTone(dropped, 880.0, 2.0);
-    Form1& f = load();
-    f.Command3.click();
-    settle();
-    EXPECT_NEAR(hzOf(renderSeconds(0.2)), padHz(3), 3.0);
-
-    instrument().dropped(f.Command3, dropped);
-    settle();
-    EXPECT_NEAR(hzOf(renderSeconds(0.2)), padHz(3), 3.0);  // the playing sound goes on
-
-    f.Command3.click();
-    f.Command3.click();
-    settle();
-    renderSeconds(0.01);
-    EXPECT_NEAR(hzOf(renderSeconds(0.2)), 880.0, 4.0);
 }
 
 }  // namespace

@@ -1,37 +1,18 @@
 // The pad keys and a pad controller's notes: each reaches the pad at its place on the panel, through the pad's
 // own click handler, once a press.
-#include "instrument/panel_instrument.h"
-#include "tests/pads/pads_fixture.h"
+#include "tests/instrument/instrument_fixture.h"
 
 namespace pad::test {
 namespace {
 
-class KeysAndNotesTest : public PadsTest {
+class KeysAndNotesTest : public InstrumentTest {
 protected:
-    PanelInstrument& instrument()
-    {
-        if (!m_instrument)
-            m_instrument = std::make_unique<PanelInstrument>(*form, program);
-        return *m_instrument;
-    }
     void press(int keycode, bool autoRepeat = false, bool command = false)
     {
         const KeyPress key{.keycode = keycode, .autoRepeat = autoRepeat, .withCommandModifier = command};
         ASSERT_EQ(instrument().takesKey(key), !command);
         instrument().keyPressed(key);
     }
-    // The pads (1..16) that show they play.
-    std::vector<int> redPads() const
-    {
-        std::vector<int> red;
-        for (int i = 0; i < 16; ++i)
-            if (form->padButton(i).BackColor() == colour::Red)
-                red.push_back(i + 1);
-        return red;
-    }
-
-private:
-    std::unique_ptr<PanelInstrument> m_instrument;
 };
 
 // XKB keycodes of the US keys 1 2 3 4 / Q W E R / A S D F / Z X C V, and the pads under them.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "instrument/panel_instrument.h"
+#include "tests/instrument/red_pads.h"
 #include "tests/qt/panel_fixture.h"
 
 namespace pad {
@@ -50,14 +51,7 @@ struct PanelInputFixture : PanelFixture {
         key(QEvent::KeyPress, qtKey, keycode, modifiers);
         key(QEvent::KeyRelease, qtKey, keycode, modifiers);
     }
-    std::vector<int> redPads() const
-    {
-        std::vector<int> red;
-        for (int i = 0; i < 16; ++i)
-            if (form->padButton(i).BackColor() == colour::Red)
-                red.push_back(i + 1);
-        return red;
-    }
+    std::vector<int> redPads() const { return test::padsShowingRed(*form); }
     QWidget* view(const Control& control) const { return panel->viewOf(control); }
     QPoint centreOf(const Control& control) const { return view(control)->geometry().center(); }
 };
