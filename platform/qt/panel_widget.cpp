@@ -216,8 +216,12 @@ void PanelWidget::setInput(PanelInput* input)
 // Reached only by keys that the focused control, if any, left alone: Tab, Space and Return keep their meaning.
 void PanelWidget::keyPressEvent(QKeyEvent* event)
 {
+    // X11 sends a held key's repeats as a release and a press with the same time stamp, and Qt marks only those
+    // whose press it already sees when it reads the release; no person releases and presses in one millisecond.
+    const bool repeated = event->isAutoRepeat() || (event->nativeScanCode() == m_lastRelease.keycode &&
+                                                    event->timestamp() == m_lastRelease.timestamp);
     const KeyPress key{.keycode = static_cast<int>(event->nativeScanCode()),
-                       .autoRepeat = event->isAutoRepeat(),
+                       .autoRepeat = repeated,
                        .withCommandModifier = (event->modifiers() &
                                                (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0};
     if (!m_input || !m_input->takesKey(key)) {
@@ -226,6 +230,12 @@ void PanelWidget::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     m_events.dispatch([input = m_input, key] { input->keyPressed(key); });
+}
+
+void PanelWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    m_lastRelease = {event->nativeScanCode(), event->timestamp()};
+    QWidget::keyReleaseEvent(event);
 }
 
 const Control* PanelWidget::controlAt(const QPoint& position) const

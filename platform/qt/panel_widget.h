@@ -38,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -56,6 +57,11 @@ private:
     Form& m_form;
     EventGate& m_events;
     PanelInput* m_input = nullptr;
+    // The last key released, to know a held key's repeats that the desktop does not mark as such.
+    struct Release {
+        quint32 keycode = 0;
+        quint64 timestamp = 0;
+    } m_lastRelease;
     std::vector<Control*> m_surface;  // bottom first
     std::vector<std::unique_ptr<SurfaceObserver>> m_surfaceObservers;
     std::vector<std::pair<const Control*, QWidget*>> m_views;

@@ -3,6 +3,7 @@
 // loop flags are on, so that every started pad is still playing when it is looked at.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 #include "tests/e2e/panel_fixture.h"
@@ -41,6 +42,25 @@ TEST_F(KeyboardTest, TheSixteenKeysUnderTheLeftHandPlayTheSixteenPadsInPlace)
     for (const QString& key : keys.mid(0, 8))
         press(key);
     EXPECT_TRUE(padsBecome([](int n) { return n <= 8 ? Black : Red; }, &last)) << "the top two rows stopped";
+}
+
+TEST_F(KeyboardTest, AHeldKeyTogglesItsPadOnceWhateverTheKeyboardRepeats)
+{
+    loopEveryPad();
+    bool ok = false;
+    desk().run("xdotool", {"keydown", "e"}, 20000, &ok);
+    ASSERT_TRUE(ok);
+    // The X server repeats a held key every few tens of milliseconds: each look for a second must find pad 7 red.
+    ASSERT_TRUE(padBecomes(7, Red));
+    int looks = 0;
+    int red = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+         std::chrono::steady_clock::now() < end; ++looks)
+        red += near(colourAt(shot(), padCentre(7)), Red);
+    desk().run("xdotool", {"keyup", "e"}, 20000, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(red, looks) << "pad 7 went black while its key was held";
+    EXPECT_TRUE(padsBecome([](int n) { return n == 7 ? Red : Black; }));
 }
 
 TEST_F(KeyboardTest, UnderAFrenchLayoutThePlacesOfTheKeysCountNotTheirLetters)

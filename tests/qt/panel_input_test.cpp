@@ -1,6 +1,7 @@
 // Keys and dropped files on the real panel widget: a pad key reaches the pad whether or not a control has the
 // focus, but only after the focused control has had its say, so Tab, Space and Return keep their meaning; a
-// held key's repeats and Ctrl-keys do nothing; one file dropped on a pad, a background pad or a picker is kept.
+// held key's repeats (also as X11 sends them, unmarked) and Ctrl-keys do nothing; one file dropped on a pad, a
+// background pad or a picker is kept.
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -37,20 +38,25 @@ struct PanelInputFixture : PanelFixture {
         PanelFixture::TearDown();
     }
 
-    // A key as the desktop delivers it: to the focused control, else to the window.
-    static void key(QEvent::Type type, int qtKey, int keycode, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                    bool autoRepeat = false)
+    // A key as the desktop delivers it: to the focused control, else to the window, stamped 100 ms after the
+    // one before unless `sameTime` (as X11 stamps the release and press of a held key's repeat).
+    void key(QEvent::Type type, int qtKey, int keycode, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             bool autoRepeat = false, bool sameTime = false)
     {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         ASSERT_NE(target, nullptr);
         QKeyEvent event(type, qtKey, modifiers, static_cast<quint32>(keycode), 0, 0, QString(), autoRepeat);
+        if (!sameTime)
+            m_time += 100;
+        event.setTimestamp(m_time);
         QApplication::sendEvent(target, &event);
     }
-    static void tap(int qtKey, int keycode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void tap(int qtKey, int keycode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         key(QEvent::KeyPress, qtKey, keycode, modifiers);
         key(QEvent::KeyRelease, qtKey, keycode, modifiers);
     }
+    quint64 m_time = 1000;
     std::vector<int> redPads() const { return test::padsShowingRed(*form); }
     QWidget* view(const Control& control) const { return panel->viewOf(control); }
     QPoint centreOf(const Control& control) const { return view(control)->geometry().center(); }
@@ -100,6 +106,18 @@ TEST_F(PanelInputFixture, RepeatsOfAHeldKeyAndCtrlKeysDoNothing)
     EXPECT_EQ(redPads(), std::vector<int>{6});
     tap(Qt::Key_W, 25, Qt::ControlModifier);
     tap(Qt::Key_W, 25, Qt::AltModifier);
+    EXPECT_EQ(redPads(), std::vector<int>{6});
+
+    // X11's repeats: a release and a press at the same time stamp, which Qt does not always mark.
+    key(QEvent::KeyPress, Qt::Key_E, 26);
+    for (int i = 0; i < 5; ++i) {
+        key(QEvent::KeyRelease, Qt::Key_E, 26);
+        key(QEvent::KeyPress, Qt::Key_E, 26, Qt::NoModifier, false, true);
+    }
+    key(QEvent::KeyRelease, Qt::Key_E, 26);
+    EXPECT_EQ(redPads(), (std::vector<int>{6, 7}));
+    // A person's next press comes later: it stops the pad.
+    tap(Qt::Key_E, 26);
     EXPECT_EQ(redPads(), std::vector<int>{6});
 }
 
