@@ -1,16 +1,13 @@
 // The pad sampler: the sound engine on the default output, the panel window over its picture, and the event loop.
 #include <QApplication>
-#include <cstdio>
 #include <memory>
-#include <string>
 
+#include "app/midi_start.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
 #include "platform/qt/panel_widget.h"
-#include "platform/qt/qt_midi_pump.h"
 #include "platform/qt/qt_program_services.h"
 
 int main(int argc, char** argv)
@@ -32,14 +29,7 @@ int main(int argc, char** argv)
     panel.setInput(&instrument);
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
-    std::string noMidi;
-    std::unique_ptr<pad::MidiInput> midi = pad::MidiInput::open("Pad Sampler", noMidi);
-    std::unique_ptr<pad::QtMidiPump> pump;
-    if (midi)
-        pump = std::make_unique<pad::QtMidiPump>(*midi, program.events(),
-                                                 [&instrument](int note) { instrument.noteOn(note); });
-    else
-        std::fprintf(stderr, "padsampler: MIDI off (%s); pads answer to clicks and keys\n", noMidi.c_str());
+    pad::MidiStart midi(program.events(), [&instrument](int note) { instrument.noteOn(note); });
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
     program.events().dispatch([&form] { form.Form_Load(); });
