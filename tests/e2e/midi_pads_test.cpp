@@ -1,8 +1,10 @@
 // The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
 // sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard;
 // note-offs change nothing. The program gets a JACK server of this test's own, so that its port is the only one
-// named after it.
+// named after it. Without any MIDI system the panel says so once and plays on.
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -72,6 +74,32 @@ TEST_F(MidiPadsTest, ANoteOnTogglesThePadAtTheSamePlaceAndANoteOffChangesNothing
     EXPECT_TRUE(padsBecome([](int) { return Black; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_LT(loudest(listen(0.3)), Silence) << "silent once both pads stopped";
+}
+
+// No MIDI system at all (no JACK server under the name the program is given, and no ALSA sequencer on this
+// machine): the panel plays as before, and one line on standard error says that MIDI is off.
+class NoMidiTest : public SilentPanelTest {
+protected:
+    void prepare() override
+    {
+        ::setenv("JACK_DEFAULT_SERVER", ("pad-none-" + std::to_string(::getpid())).c_str(), 1);
+        if (QFile::exists("/dev/snd/seq"))
+            GTEST_SKIP() << "this machine has an ALSA sequencer";
+    }
+};
+
+TEST_F(NoMidiTest, ThePanelPlaysAsBeforeAndSaysOnceThatMidiIsOff)
+{
+    clickPad(1);
+    EXPECT_TRUE(padBecomes(1, Red));
+    clickPad(1);
+    EXPECT_TRUE(padBecomes(1, Black));
+    const auto said = [this] { return QString::fromStdString(desk().programOutput()); };
+    ASSERT_TRUE(pollUntil([&] { return said().contains("MIDI off"); }, ShowsWithinMs)) << said().toStdString();
+    EXPECT_EQ(said().count("MIDI off"), 1) << said().toStdString();
+    // Neither libjack nor RtMidi nor ALSA's library speaks for itself.
+    for (const char* noise : {"Cannot connect", "jack_client", "RtMidi", "ALSA lib", "JackShm"})
+        EXPECT_FALSE(said().contains(noise)) << noise << " in: " << said().toStdString();
 }
 
 }  // namespace
