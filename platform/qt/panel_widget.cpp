@@ -281,7 +281,7 @@ void PanelWidget::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     event->setDropAction(Qt::CopyAction);
-    event->setAccepted(takesDrop(*event));
+    event->accept();
 }
 
 void PanelWidget::dragMoveEvent(QDragMoveEvent* event)

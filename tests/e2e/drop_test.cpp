@@ -6,8 +6,8 @@
 // the machine. A kept file is then heard at the pad's next start: the dropped files are steady tones made here,
 // told apart from the default kit by their pitch.
 //
-// The flick lands on the place the drag is aimed at: the panel takes a drag only when it enters over a target
-// (see the disabled test at the end).
+// The flick lands on the place the drag is aimed at, except in the last test, where the drag enters over the
+// picture.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -290,10 +290,9 @@ TEST_F(DropTest, AFileIsRefusedOffTheTargets)
 }
 
 // A person's drag comes onto the full-screen panel wherever it leaves the file manager's window, most often over
-// the picture or the light-blue area, and only then reaches a pad. Disabled while the panel refuses the drag's
-// enter at a place that takes no drop: Qt then delivers none of the moves that follow, so the pad never answers
-// "copy" and the drop is lost.
-TEST_F(DropTest, DISABLED_AFileDraggedOnToAPadFromThePictureIsKept)
+// the picture or the light-blue area, and only then reaches a pad: the panel takes the drag in where it enters and
+// answers "ignore" there, then "copy" over the pad.
+TEST_F(DropTest, AFileDraggedOnToAPadFromThePictureIsKept)
 {
     const QPoint pad = padCentre(3);
     const DropOutcome outcome = drop({tone("drop tone.wav")}, {{pad.x(), 300}, pad});

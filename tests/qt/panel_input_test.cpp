@@ -121,6 +121,8 @@ TEST_F(PanelInputFixture, RepeatsOfAHeldKeyAndCtrlKeysDoNothing)
     EXPECT_EQ(redPads(), std::vector<int>{6});
 }
 
+// A drag as the desktop sends it: an enter, moves, then the drop. Qt hands moves and the drop only to a widget that
+// took the enter.
 struct Drop {
     std::unique_ptr<QMimeData> data = std::make_unique<QMimeData>();
     explicit Drop(const QStringList& paths)
@@ -135,6 +137,13 @@ struct Drop {
         QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &enter);
         return enter.isAccepted();
+    }
+    // The answer the user sees while dragging over that place.
+    bool moveAt(QWidget* panel, QPoint at) const
+    {
+        QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &move);
+        return move.isAccepted();
     }
     bool dropAt(QWidget* panel, QPoint at) const
     {
@@ -152,7 +161,8 @@ TEST_F(PanelInputFixture, OneDroppedFileIsKeptForThePadUnderIt)
     for (const Control* target : {static_cast<const Control*>(&form->Command3),
                                   static_cast<const Control*>(&form->Command21(12)),
                                   static_cast<const Control*>(&form->bCommand1)}) {
-        EXPECT_TRUE(one.enterAt(panel.get(), centreOf(*target))) << target->Name();
+        EXPECT_TRUE(one.enterAt(panel.get(), QPoint(5, 5))) << target->Name();
+        EXPECT_TRUE(one.moveAt(panel.get(), centreOf(*target))) << target->Name();
         EXPECT_TRUE(one.dropAt(panel.get(), centreOf(*target))) << target->Name();
     }
     EXPECT_EQ(form->PadSample(2), sound.toStdString());
@@ -169,15 +179,21 @@ TEST_F(PanelInputFixture, TwoFilesAMissingFileOrAPlaceOffThePadsChangeNothing)
     std::ofstream(b.toStdString()) << "RIFF";
     const std::string before = form->PadSample(3);
 
+    // A drag of files is taken in wherever it enters, so that its moves arrive; each move answers for its place.
     const Drop two({a, b});
-    EXPECT_FALSE(two.enterAt(panel.get(), centreOf(form->Command4)));
+    EXPECT_TRUE(two.enterAt(panel.get(), centreOf(form->Command4)));
+    EXPECT_FALSE(two.moveAt(panel.get(), centreOf(form->Command4)));
     EXPECT_FALSE(two.dropAt(panel.get(), centreOf(form->Command4)));
     const Drop missing({folder.filePath("gone.wav")});
+    EXPECT_TRUE(missing.enterAt(panel.get(), centreOf(form->Command4)));
     missing.dropAt(panel.get(), centreOf(form->Command4));
     EXPECT_EQ(form->PadSample(3), before);
 
     const Drop one({a});
-    EXPECT_FALSE(one.enterAt(panel.get(), centreOf(form->Command17)));
+    EXPECT_TRUE(one.enterAt(panel.get(), QPoint(5, 5)));
+    EXPECT_FALSE(one.moveAt(panel.get(), QPoint(5, 5)));
+    EXPECT_FALSE(one.moveAt(panel.get(), centreOf(form->Command17)));
+    EXPECT_TRUE(one.moveAt(panel.get(), centreOf(form->Command4)));
     EXPECT_FALSE(one.dropAt(panel.get(), QPoint(5, 5)));
     QMimeData text;
     text.setText("S1.mp3");
