@@ -27,8 +27,13 @@ start_midi_server() {
   jackd --no-realtime --silent --name "$name" --timeout 5000 -d dummy -r 44100 -p 256 \
     >"$state/server.log" 2>&1 </dev/null &
   echo $! > "$state/server.pid"
-  for _ in $(seq 100); do midi_server_answers "$name" && break; sleep 0.1; done
-  if ! midi_server_answers "$name"; then
+  local answered=no
+  for _ in $(seq 300); do
+    if midi_server_answers "$name"; then answered=yes; break; fi
+    kill -0 "$(cat "$state/server.pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ "$answered" != yes ]; then
     echo "MIDI server did not start; its log:" >&2; cat "$state/server.log" >&2; return 1
   fi
   export JACK_DEFAULT_SERVER="$name"

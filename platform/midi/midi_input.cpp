@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/midi/jack_midi_port.h"
 #include "platform/midi/midi_system_probe.h"
 
 namespace pad {
@@ -14,31 +15,25 @@ namespace pad {
 std::unique_ptr<MidiInput> MidiInput::open(const std::string& name, std::string& why)
 {
     struct System {
-        RtMidi::Api api;
         const char* name;
-        bool (*answers)();
+        bool (MidiInput::*open)(const std::string&, std::string&);
     };
-    static constexpr System systems[] = {
-        {RtMidi::UNIX_JACK, "JACK", &jackServerAnswers},
-        {RtMidi::LINUX_ALSA, "ALSA sequencer", &alsaSequencerOpens},
-    };
+    static constexpr System systems[] = {{"JACK", &MidiInput::openJack}, {"ALSA sequencer", &MidiInput::openAlsa}};
     why.clear();
+    std::string reasons;
     for (const System& system : systems) {
-        if (!system.answers())
-            continue;
         const int readyFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         if (readyFd < 0) {
             why = std::string("no event descriptor for MIDI input: ") + std::strerror(errno);
             return nullptr;
         }
         std::unique_ptr<MidiInput> input(new MidiInput(readyFd, system.name));
-        std::string failure;
-        if (input->openPort(system.api, name, failure))
+        std::string reason;
+        if ((input.get()->*system.open)(name, reason))
             return input;
-        why += (why.empty() ? "" : "; ") + std::string(system.name) + " did not open a MIDI port (" + failure + ")";
+        reasons += (reasons.empty() ? "" : ", ") + reason;
     }
-    if (why.empty())
-        why = "no MIDI system: no JACK server runs and the ALSA sequencer cannot be opened";
+    why = "no MIDI system: " + reasons;
     return nullptr;
 }
 
@@ -46,56 +41,72 @@ MidiInput::MidiInput(int readyFd, const char* systemName) : m_readyFd(readyFd), 
 
 MidiInput::~MidiInput()
 {
-    m_port.reset();
+    m_jack.reset();
+    m_alsa.reset();
     ::close(m_readyFd);
 }
 
-bool MidiInput::openPort(int api, const std::string& name, std::string& why)
+bool MidiInput::openJack(const std::string& name, std::string& why)
 {
+    m_jack = JackMidiPort::open(name, &MidiInput::received, this, why);
+    return m_jack != nullptr;
+}
+
+bool MidiInput::openAlsa(const std::string& name, std::string& why)
+{
+    if (!alsaSequencerOpens()) {
+        why = "the ALSA sequencer cannot be opened";
+        return false;
+    }
     // RtMidi's ALSA side opens the sequencer again in its constructor, before an error callback can be set.
     QuietAlsaOnThisThread quiet;
     m_opener = std::this_thread::get_id();
     try {
         // The queue size only matters for polling, which a callback replaces.
-        m_port = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), name, 1);
+        m_alsa = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, name, 1);
         // With an error callback RtMidi neither prints nor throws; errors are read back from m_openError.
-        m_port->setErrorCallback(
+        m_alsa->setErrorCallback(
             [](RtMidiError::Type type, const std::string& text, void* self) { failed(type, text, self); }, this);
-        m_port->setCallback(&MidiInput::received, this);
-        m_port->ignoreTypes(true, true, true);
-        m_port->openVirtualPort(name);
+        m_alsa->setCallback(
+            [](double, std::vector<unsigned char>* message, void* self) {
+                received(message->data(), message->size(), self);
+            },
+            this);
+        m_alsa->ignoreTypes(true, true, true);
+        m_alsa->openVirtualPort(name);
     } catch (const std::exception& error) {
         m_openError = error.what();
     }
     m_opener = std::thread::id{};
     if (m_openError.empty())
         return true;
-    why = m_openError;
-    m_port.reset();
+    why = "the ALSA sequencer gave no MIDI port (" + m_openError + ")";
+    m_alsa.reset();
     return false;
 }
 
 void MidiInput::failed(int type, const std::string& text, void* self)
 {
     auto& input = *static_cast<MidiInput*>(self);
-    // A report from RtMidi's own threads arrives after open; it must not allocate, and nothing reads it.
+    // A report from RtMidi's own thread arrives after open; it must not allocate, and nothing reads it.
     if (std::this_thread::get_id() != input.m_opener.load() || type == RtMidiError::DEBUG_WARNING)
         return;
     if (input.m_openError.empty())
         input.m_openError = text;
 }
 
-void MidiInput::received(double, std::vector<unsigned char>* message, void* self)
+void MidiInput::received(const unsigned char* bytes, std::size_t size, void* self)
 {
     auto& input = *static_cast<MidiInput*>(self);
-    if (message->size() < 3)
+    if (size < 3)
         return;
-    const unsigned char status = (*message)[0];
-    const unsigned char velocity = (*message)[2];
-    // A note-on of velocity 0 is a note-off by MIDI's own rule.
+    const unsigned char status = bytes[0];
+    const unsigned char velocity = bytes[2];
+    // A note-on of velocity 0 is a note-off by MIDI's own rule. Everything else (sysex, clock, sensing, other
+    // channel messages) is not a pad's business.
     if ((status & 0xF0) != 0x90 || velocity == 0)
         return;
-    const MidiNoteOn noteOn{static_cast<std::uint8_t>(status & 0x0F), static_cast<std::uint8_t>((*message)[1] & 0x7F),
+    const MidiNoteOn noteOn{static_cast<std::uint8_t>(status & 0x0F), static_cast<std::uint8_t>(bytes[1] & 0x7F),
                             static_cast<std::uint8_t>(velocity & 0x7F)};
     if (!input.m_waiting.push(noteOn)) {
         // The ring is full, so readyFd is already readable.

@@ -1,6 +1,6 @@
 #pragma once
 // One MIDI input port that any controller or program can connect to. Note-ons arrive on a thread of the MIDI
-// system (RtMidi's input thread on the ALSA sequencer, the realtime process thread on JACK), wait in a fixed ring
+// system (the realtime process thread on JACK, RtMidi's input thread on the ALSA sequencer), wait in a fixed ring
 // and are taken on the UI thread, which learns of them through an eventfd. Nothing here prints.
 
 #include <atomic>
@@ -16,6 +16,8 @@ class RtMidiIn;
 
 namespace pad {
 
+class JackMidiPort;
+
 struct MidiNoteOn {
     std::uint8_t channel;   // 0..15
     std::uint8_t note;      // 0..127
@@ -27,10 +29,12 @@ public:
     // Waiting note-ons beyond this many are dropped and counted.
     static constexpr std::size_t capacity = 256;
 
-    // UI thread, at start-up. Opens one MIDI input port named `name`, as a client of the same name: on JACK when a
-    // JACK server answers, else on the ALSA sequencer when it opens, else nullptr with `why` set to a short reason.
-    // Leaves libjack's own error and information output silenced for the rest of the process, since libjack
-    // would otherwise print from its threads when a server goes away.
+    // Any thread (opening a JACK client waits for the server), but only one thread takes note-ons afterwards.
+    // Opens one MIDI input port named `name`, as a client of the same name (JACK makes it
+    // "name-01" when the name is taken): on JACK when a JACK server answers, else on the ALSA sequencer when it
+    // opens, else nullptr with `why` set to a short reason. Leaves libjack's own error and information output
+    // silenced for the rest of the process, since libjack would otherwise print from its threads when a server
+    // goes away.
     static std::unique_ptr<MidiInput> open(const std::string& name, std::string& why);
     ~MidiInput();
     MidiInput(const MidiInput&) = delete;
@@ -51,11 +55,13 @@ public:
 
 private:
     MidiInput(int readyFd, const char* systemName);
-    bool openPort(int api, const std::string& name, std::string& why);
+    bool openJack(const std::string& name, std::string& why);
+    bool openAlsa(const std::string& name, std::string& why);
     void signalReady();
 
     // MIDI system thread: must not lock, allocate, free, log or touch a file.
-    static void received(double timeStamp, std::vector<unsigned char>* message, void* self);
+    static void received(const unsigned char* bytes, std::size_t size, void* self);
+    // RtMidi's error callback.
     static void failed(int type, const std::string& text, void* self);
 
     SpscQueue<MidiNoteOn, capacity> m_waiting;
@@ -65,8 +71,9 @@ private:
     // What RtMidi reported while open() ran on its caller's thread; later reports are ignored.
     std::atomic<std::thread::id> m_opener{};
     std::string m_openError;
-    // Last, so that it is closed first: its thread stops before the ring and the eventfd go.
-    std::unique_ptr<RtMidiIn> m_port;
+    // Closed first in the destructor, so that their threads stop before the ring and the eventfd go.
+    std::unique_ptr<JackMidiPort> m_jack;
+    std::unique_ptr<RtMidiIn> m_alsa;
 };
 
 }  // namespace pad

@@ -1,7 +1,5 @@
 #include "platform/midi/midi_system_probe.h"
 
-#include <jack/jack.h>
-
 // alsa-lib 1.2.8 declares snd_lib_error_set_local outside its C linkage block.
 extern "C" {
 #include <alsa/asoundlib.h>
@@ -10,23 +8,9 @@ extern "C" {
 namespace pad {
 namespace {
 
-void quietJack(const char*) {}
-
 void quietAlsa(const char*, int, const char*, int, const char*, va_list) {}
 
 }  // namespace
-
-bool jackServerAnswers()
-{
-    jack_set_error_function(&quietJack);
-    jack_set_info_function(&quietJack);
-    jack_status_t status{};
-    jack_client_t* probe = jack_client_open("padsampler-probe", JackNoStartServer, &status);
-    if (!probe)
-        return false;
-    jack_client_close(probe);
-    return true;
-}
 
 bool alsaSequencerOpens()
 {

@@ -1,16 +1,11 @@
 #pragma once
-// Asks, without a word on standard error, which MIDI system can be reached, so that RtMidi is only ever opened on
-// one that answers (it prints and throws otherwise). Caller's thread.
+// Asks, without a word on standard error, whether the ALSA sequencer opens, so that RtMidi is only ever opened on
+// it when it does (RtMidi prints and throws otherwise). Caller's thread.
 
 #include <cstdarg>
 
 namespace pad {
 
-// A JACK server answers on the default server name (JACK_DEFAULT_SERVER); none is started. Silences libjack's own
-// error and information output for the rest of the process.
-bool jackServerAnswers();
-
-// The ALSA sequencer opens for input.
 bool alsaSequencerOpens();
 
 // While alive, ALSA's library messages are silenced on this thread only.

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <tuple>
 
 #include "platform/midi/midi_input.h"
+#include "tests/midi/burst_sender.h"
 #include "tests/midi/midi_server.h"
 #include "tests/midi/note_sender.h"
 
@@ -121,6 +123,37 @@ TEST_F(MidiInputOnJack, NoteOnsSentWhileOthersAreTakenAreNotLost)
     const Notes rest = takeAtLeast(*m_input, expected.size() - taken.size());
     taken.insert(taken.end(), rest.begin(), rest.end());
     EXPECT_EQ(taken, expected);
+}
+
+TEST_F(MidiInputOnJack, AFullRingKeepsTheOldestDropsTheRestAndCountsThem)
+{
+    BurstSender burst(m_name, m_name);
+    ASSERT_EQ(burst.problem(), "");
+    // Nothing is taken while they come; each is told apart by its channel and note.
+    const std::size_t count = MidiInput::capacity + 44;
+    std::vector<std::array<unsigned char, 3>> messages;
+    Notes expected;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto channel = static_cast<unsigned char>(i / 128);
+        const auto note = static_cast<unsigned char>(i % 128);
+        messages.push_back({static_cast<unsigned char>(0x90 | channel), note, 100});
+        if (i < MidiInput::capacity)
+            expected.emplace_back(channel, note, 100);
+    }
+    burst.send(messages);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_input->dropped() < count - MidiInput::capacity && std::chrono::steady_clock::now() < end)
+        ::usleep(10000);
+    ASSERT_EQ(burst.sent(), count);
+    EXPECT_EQ(m_input->dropped(), count - MidiInput::capacity);
+
+    Notes taken;
+    m_input->takeNoteOns([&](const MidiNoteOn& n) { taken.emplace_back(n.channel, n.note, n.velocity); });
+    EXPECT_EQ(taken, expected);
+    // Room again: the next one comes through.
+    m_sender->send({0x92, 60, 70});
+    EXPECT_EQ(takeAtLeast(*m_input, 1), (Notes{{2, 60, 70}}));
+    EXPECT_EQ(m_input->dropped(), count - MidiInput::capacity);
 }
 
 // Runs `call` with standard error going to a file, and gives back what was written there.
