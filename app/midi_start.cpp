@@ -1,34 +1,77 @@
 #include "app/midi_start.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/midi/midi_input.h"
 #include "platform/qt/qt_midi_pump.h"
 
 namespace pad {
 
-MidiStart::MidiStart(EventGate& events, std::function<void(int note)> onNoteOn)
-    : m_events(events), m_onNoteOn(std::move(onNoteOn))
+// What the opening thread leaves for the UI thread: the port or why there is none, and an eventfd that turns
+// readable when it is there.
+struct MidiStart::Opening {
+    std::unique_ptr<MidiInput> input;
+    std::string why;
+    int openedFd = -1;
+    std::atomic<bool> opened{false};  // input and why are written
+};
+
+namespace {
+
+// The openings of the process, reachable to the end, so that a leak checker does not count the port that goes with
+// the process.
+std::vector<void*>& keptForTheProcess()
 {
-    m_opening = std::thread([this] {
-        m_input = MidiInput::open("Pad Sampler", m_why);
-        // Posted to this object, so that it never runs once this is gone.
-        QMetaObject::invokeMethod(this, [this] { takeOver(); }, Qt::QueuedConnection);
-    });
+    static auto* kept = new std::vector<void*>;
+    return *kept;
+}
+
+}  // namespace
+
+MidiStart::MidiStart(EventGate& events, std::function<void(int note)> onNoteOn)
+    : m_events(events), m_onNoteOn(std::move(onNoteOn)), m_opening(new Opening)
+{
+    keptForTheProcess().push_back(m_opening);
+    m_opening->openedFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_opening->openedFd < 0) {
+        std::perror("padsampler: MIDI off");
+        return;
+    }
+    m_opened = std::make_unique<QSocketNotifier>(m_opening->openedFd, QSocketNotifier::Read);
+    QObject::connect(m_opened.get(), &QSocketNotifier::activated, [this] { takeOver(); });
+    // Detached: the program may end while a stuck server keeps it waiting.
+    std::thread([opening = m_opening] {
+        opening->input = MidiInput::open("Pad Sampler", opening->why);
+        opening->opened.store(true, std::memory_order_release);
+        const std::uint64_t one = 1;
+        if (::write(opening->openedFd, &one, sizeof one) < 0)
+            std::perror("padsampler: MIDI");
+    }).detach();
 }
 
 MidiStart::~MidiStart()
 {
-    m_opening.join();
+    m_pump.reset();
+    m_opened.reset();
 }
 
 void MidiStart::takeOver()
 {
-    if (!m_input) {
-        std::fprintf(stderr, "padsampler: MIDI off (%s); pads answer to clicks and keys\n", m_why.c_str());
+    if (!m_opening->opened.load(std::memory_order_acquire))
+        return;
+    m_opened->setEnabled(false);
+    if (!m_opening->input) {
+        std::fprintf(stderr, "padsampler: MIDI off (%s); pads answer to clicks and keys\n", m_opening->why.c_str());
         return;
     }
-    m_pump = std::make_unique<QtMidiPump>(*m_input, m_events, m_onNoteOn);
+    m_pump = std::make_unique<QtMidiPump>(*m_opening->input, m_events, m_onNoteOn);
 }
 
 }  // namespace pad

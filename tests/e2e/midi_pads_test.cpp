@@ -1,9 +1,14 @@
 // The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
 // sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard;
 // note-offs change nothing. The program gets a JACK server of this test's own, so that its port is the only one
-// named after it. Without any MIDI system the panel says so once and plays on.
+// named after it. Without any MIDI system the panel says so once and plays on, and a MIDI system that has stopped
+// answering holds up nothing.
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -100,6 +105,59 @@ TEST_F(NoMidiTest, ThePanelPlaysAsBeforeAndSaysOnceThatMidiIsOff)
     // Neither libjack nor RtMidi nor ALSA's library speaks for itself.
     for (const char* noise : {"Cannot connect", "jack_client", "RtMidi", "ALSA lib", "JackShm"})
         EXPECT_FALSE(said().contains(noise)) << noise << " in: " << said().toStdString();
+}
+
+// A JACK server that has stopped answering (SIGSTOP, as a server stuck on a wedged device would be): the panel
+// shows and plays without waiting for it, and "I/O" still ends the program at once.
+class StuckMidiTest : public SilentPanelTest {
+protected:
+    void prepare() override
+    {
+        if (QStandardPaths::findExecutable("jackd").isEmpty())
+            GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
+        ASSERT_TRUE(m_state.isValid());
+        QProcess start;
+        start.setProcessEnvironment(scriptEnvironment());
+        start.start("bash", {"-c", "source '" PAD_SOURCE_DIR "/tools/midi-server.sh' start && echo $JACK_DEFAULT_SERVER"});
+        ASSERT_TRUE(start.waitForFinished(30000));
+        ASSERT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
+        ::setenv("JACK_DEFAULT_SERVER", start.readAllStandardOutput().trimmed().constData(), 1);
+        QFile pidFile(m_state.filePath("server.pid"));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        m_server = pidFile.readAll().trimmed().toInt();
+        ASSERT_GT(m_server, 0);
+        ASSERT_EQ(::kill(m_server, SIGSTOP), 0);
+    }
+    void TearDown() override
+    {
+        SilentPanelTest::TearDown();
+        if (m_server > 0)
+            ::kill(m_server, SIGCONT);
+        QProcess stop;
+        stop.setProcessEnvironment(scriptEnvironment());
+        stop.start("bash", {PAD_SOURCE_DIR "/tools/midi-server.sh", "stop"});
+        stop.waitForFinished(30000);
+        ::unsetenv("JACK_DEFAULT_SERVER");
+    }
+
+private:
+    QProcessEnvironment scriptEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PAD_MIDI_STATE", m_state.path());
+        return env;
+    }
+    QTemporaryDir m_state;
+    pid_t m_server = 0;
+};
+
+TEST_F(StuckMidiTest, AStuckServerHoldsUpNeitherThePadsNorTheEnd)
+{
+    clickPad(1);
+    EXPECT_TRUE(padBecomes(1, Red));
+    clickControl("Command18");
+    ASSERT_TRUE(desk().waitForProgramEnd(10000)) << "I/O did not end the program";
+    EXPECT_EQ(desk().program().exitCode(), 0) << desk().programOutput();
 }
 
 }  // namespace
