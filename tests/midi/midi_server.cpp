@@ -1,5 +1,7 @@
 #include "tests/midi/midi_server.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +12,10 @@ namespace pad::test {
 
 MidiServer::MidiServer()
 {
+    // Released by the kernel should the test crash.
+    m_lock = ::open("/tmp/padsampler-midi-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_lock >= 0)
+        ::flock(m_lock, LOCK_EX);
     if (std::getenv("JACK_DEFAULT_SERVER"))
         return;
     if (std::system("command -v jackd >/dev/null 2>&1") != 0) {
@@ -35,14 +41,16 @@ MidiServer::MidiServer()
 
 MidiServer::~MidiServer()
 {
-    if (m_state.empty())
-        return;
-    const std::string command =
-        "PAD_MIDI_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' stop >/dev/null 2>&1";
-    std::system(command.c_str());
-    std::error_code ignored;
-    std::filesystem::remove_all(m_state, ignored);
-    ::unsetenv("JACK_DEFAULT_SERVER");
+    if (!m_state.empty()) {
+        const std::string command =
+            "PAD_MIDI_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' stop >/dev/null 2>&1";
+        std::system(command.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(m_state, ignored);
+        ::unsetenv("JACK_DEFAULT_SERVER");
+    }
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
 
 std::string uniqueName(const std::string& stem)

@@ -1,6 +1,8 @@
 #pragma once
 // The JACK server the MIDI tests run against: the one named by JACK_DEFAULT_SERVER (tools/test.sh starts one), or,
 // when that is unset, a private one started with tools/midi-server.sh for this test process and stopped after it.
+// Held by one test process of the machine at a time: libjack 1.9.21 often fails to open a client (status 0x21)
+// while clients open at the same moment on another server, so two test runs side by side would trip each other.
 
 #include <string>
 
@@ -18,6 +20,7 @@ public:
     bool skip() const { return m_skip; }
 
 private:
+    int m_lock = -1;
     std::string m_state;  // non-empty when the server is our own
     std::string m_problem;
     bool m_skip = false;
