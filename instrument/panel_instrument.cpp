@@ -61,9 +61,9 @@ std::optional<PanelInstrument::SampleSlot> PanelInstrument::slotOf(const Control
     return std::nullopt;
 }
 
-bool PanelInstrument::takesDrop(const Control* target, std::size_t files) const
+bool PanelInstrument::takesDrop(const Control* target, const std::vector<std::string>& paths) const
 {
-    return target && files == 1 && slotOf(*target).has_value();
+    return target && paths.size() == 1 && slotOf(*target).has_value() && m_program.fileExists(paths.front());
 }
 
 void PanelInstrument::dropped(const Control& target, const std::string& path)

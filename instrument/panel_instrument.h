@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "instrument/pad_grid.h"
 #include "platform/toolkit/panel_input.h"
@@ -32,8 +33,8 @@ public:
     // A note-on with a velocity above 0; notes outside the pad block do nothing.
     void noteOn(int note);
 
-    // One file at a time, on a pad, a background pad or a picker.
-    bool takesDrop(const Control* target, std::size_t files) const override;
+    // One existing file at a time, on a pad, a background pad or a picker.
+    bool takesDrop(const Control* target, const std::vector<std::string>& paths) const override;
     void dropped(const Control& target, const std::string& path) override;
 
 private:

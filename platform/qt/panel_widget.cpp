@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QUrl>
+#include <utility>
 
 #include "platform/qt/check_box_view.h"
 #include "platform/qt/command_button_view.h"
@@ -250,15 +251,15 @@ const Control* PanelWidget::controlAt(const QPoint& position) const
 namespace {
 
 // The local files a drag carries; a drag of anything else (a web address, text) carries none.
-QStringList localFiles(const QMimeData* data)
+std::vector<std::string> localFiles(const QMimeData* data)
 {
-    QStringList files;
+    std::vector<std::string> files;
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             return {};
-        files.push_back(url.toLocalFile());
+        files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     }
     return files;
 }
@@ -267,16 +268,15 @@ QStringList localFiles(const QMimeData* data)
 
 bool PanelWidget::takesDrop(const QDropEvent& event) const
 {
-    const QStringList files = localFiles(event.mimeData());
-    return m_input && !files.isEmpty() &&
-           m_input->takesDrop(controlAt(event.position().toPoint()), static_cast<std::size_t>(files.size()));
+    return m_input && m_input->takesDrop(controlAt(event.position().toPoint()), m_dragFiles);
 }
 
 // The enter is taken for any drag of files, so that moves keep arriving; each move says whether the control under
 // the pointer would take them, which shows the user where a drop lands.
 void PanelWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_input || localFiles(event->mimeData()).isEmpty()) {
+    m_dragFiles = localFiles(event->mimeData());
+    if (!m_input || m_dragFiles.empty()) {
         event->ignore();
         return;
     }
@@ -290,17 +290,22 @@ void PanelWidget::dragMoveEvent(QDragMoveEvent* event)
     event->setAccepted(takesDrop(*event));
 }
 
+void PanelWidget::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_dragFiles.clear();
+}
+
 void PanelWidget::dropEvent(QDropEvent* event)
 {
     const Control* target = controlAt(event->position().toPoint());
-    if (!target || !takesDrop(*event)) {
+    const std::vector<std::string> files = std::exchange(m_dragFiles, {});
+    if (!target || !m_input || !m_input->takesDrop(target, files)) {
         event->ignore();
         return;
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    const std::string path = QFile::encodeName(localFiles(event->mimeData()).front()).toStdString();
-    m_events.dispatch([input = m_input, target, path] { input->dropped(*target, path); });
+    m_events.dispatch([input = m_input, target, path = files.front()] { input->dropped(*target, path); });
 }
 
 }  // namespace pad

@@ -53,6 +53,7 @@ private:
     void showAsFitted();
     const Control* controlAt(const QPoint& position) const;
     bool takesDrop(const QDropEvent& event) const;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
 
     Form& m_form;
     EventGate& m_events;
@@ -62,6 +63,9 @@ private:
         quint32 keycode = 0;
         quint64 timestamp = 0;
     } m_lastRelease;
+    // The local files of the drag over the window, read once as it enters: from another program, each reading asks
+    // that program again.
+    std::vector<std::string> m_dragFiles;
     std::vector<Control*> m_surface;  // bottom first
     std::vector<std::unique_ptr<SurfaceObserver>> m_surfaceObservers;
     std::vector<std::pair<const Control*, QWidget*>> m_views;

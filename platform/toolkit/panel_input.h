@@ -3,8 +3,8 @@
 // do themselves. The view asks first (on the UI thread, at once, so that it can accept or refuse the key or the
 // drop) and then hands the action to the event gate, so that it runs one at a time with every other handler.
 
-#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pad {
 
@@ -28,8 +28,9 @@ public:
     virtual bool takesKey(const KeyPress& key) const = 0;
     virtual void keyPressed(const KeyPress& key) = 0;
 
-    // Whether `files` files dropped on the control (nullptr: on the window, off every control) would be taken.
-    virtual bool takesDrop(const Control* target, std::size_t files) const = 0;
+    // Whether these files, dropped on the control (nullptr: on the window, off every control), would be taken; asked
+    // as the drag moves, so that the pointer shows the answer before the drop.
+    virtual bool takesDrop(const Control* target, const std::vector<std::string>& paths) const = 0;
     virtual void dropped(const Control& target, const std::string& path) = 0;
 };
 

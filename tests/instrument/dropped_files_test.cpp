@@ -9,22 +9,31 @@ namespace {
 
 using DroppedFilesTest = InstrumentTest;
 
-TEST_F(DroppedFilesTest, OneFileIsTakenOnPadsBackgroundPadsAndPickersOnly)
+TEST_F(DroppedFilesTest, OneExistingFileIsTakenOnPadsBackgroundPadsAndPickersOnly)
 {
+    const std::string a = files.path("a.wav");
+    const std::string b = files.path("b.wav");
+    writeTone(a, 300.0, 0.1);
+    writeTone(b, 400.0, 0.1);
+    const std::string folder = files.path("a folder");
+    std::filesystem::create_directory(folder);
     Form1& f = load();
+    using Paths = std::vector<std::string>;
     for (const Control* target : {static_cast<const Control*>(&f.Command1), static_cast<const Control*>(&f.Command16),
                                   static_cast<const Control*>(&f.Command21(9)),
                                   static_cast<const Control*>(&f.bCommand2),
                                   static_cast<const Control*>(&f.Command22(0))}) {
-        EXPECT_TRUE(instrument().takesDrop(target, 1)) << target->Name();
-        EXPECT_FALSE(instrument().takesDrop(target, 2)) << target->Name();
+        EXPECT_TRUE(instrument().takesDrop(target, Paths{a})) << target->Name();
+        // The pointer says no before the drop to what would change nothing.
+        for (const Paths& refused : {Paths{a, b}, Paths{}, Paths{files.path("gone.wav")}, Paths{folder}})
+            EXPECT_FALSE(instrument().takesDrop(target, refused)) << target->Name() << " " << refused.size();
     }
     for (const Control* target :
          {static_cast<const Control*>(&f.Command17), static_cast<const Control*>(&f.Slider1),
           static_cast<const Control*>(&f.Check1), static_cast<const Control*>(&f.Option1(0)),
           static_cast<const Control*>(&f.rec), static_cast<const Control*>(&f.Label1)})
-        EXPECT_FALSE(instrument().takesDrop(target, 1)) << target->Name();
-    EXPECT_FALSE(instrument().takesDrop(nullptr, 1));
+        EXPECT_FALSE(instrument().takesDrop(target, Paths{a})) << target->Name();
+    EXPECT_FALSE(instrument().takesDrop(nullptr, Paths{a}));
 }
 
 TEST_F(DroppedFilesTest, AnExistingFileIsKeptForTheTargetsPadAndAnythingElseChangesNothing)

@@ -186,7 +186,8 @@ TEST_F(PanelInputFixture, TwoFilesAMissingFileOrAPlaceOffThePadsChangeNothing)
     EXPECT_FALSE(two.dropAt(panel.get(), centreOf(form->Command4)));
     const Drop missing({folder.filePath("gone.wav")});
     EXPECT_TRUE(missing.enterAt(panel.get(), centreOf(form->Command4)));
-    missing.dropAt(panel.get(), centreOf(form->Command4));
+    EXPECT_FALSE(missing.moveAt(panel.get(), centreOf(form->Command4)));
+    EXPECT_FALSE(missing.dropAt(panel.get(), centreOf(form->Command4)));
     EXPECT_EQ(form->PadSample(3), before);
 
     const Drop one({a});
