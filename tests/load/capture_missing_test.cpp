@@ -64,7 +64,9 @@ TEST(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnce
     const Point rec = centreOf("rec");
     // Its colour is read off the caption, near the upper left corner.
     const Point recBody{rec.x - 12, rec.y - 8};
-    ASSERT_EQ(x.pixel(recBody), Red);
+    // Mapped is not yet painted on a loaded machine.
+    ASSERT_TRUE(within(10s, [&] { return x.pixel(recBody) == Red; })) << "rec is not red at start";
+    ASSERT_TRUE(x.ping(program.window(), 10s));
     const int idleInk = inkOnRec(x);
 
     x.click(rec);
