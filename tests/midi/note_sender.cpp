@@ -1,14 +1,16 @@
 #include "tests/midi/note_sender.h"
 
 #include <RtMidi.h>
+#include <jack/jack.h>
 
 namespace pad::test {
 
 NoteSender::NoteSender(const std::string& client, const std::string& port)
 {
     const std::string wanted = client + ":" + port;
+    const std::string sender = client + "-sender";
     try {
-        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client + "-sender");
+        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, sender);
         m_out->setErrorCallback(
             [](RtMidiError::Type, const std::string& text, void* self) {
                 auto& problem = static_cast<NoteSender*>(self)->m_problem;
@@ -16,19 +18,23 @@ NoteSender::NoteSender(const std::string& client, const std::string& port)
                     problem = text;
             },
             this);
-        std::string seen;
-        for (unsigned i = 0; i < m_out->getPortCount(); ++i) {
-            const std::string name = m_out->getPortName(i);
-            if (name == wanted) {
-                m_out->openPort(i, "out");
-                return;
-            }
-            seen += " " + name;
-        }
-        m_problem = "no port " + wanted + " among:" + seen;
+        m_out->openVirtualPort("out");
     } catch (const std::exception& error) {
         m_problem = error.what();
     }
+    if (!m_problem.empty())
+        return;
+    // Connected by name from a client of the test's own: RtMidi only connects by a number in the list of ports,
+    // which other clients of a shared server change as they come and go.
+    jack_status_t status{};
+    jack_client_t* patch = jack_client_open((client + "-patch").c_str(), JackNoStartServer, &status);
+    if (!patch) {
+        m_problem = "no JACK server to connect the sender";
+        return;
+    }
+    if (jack_connect(patch, (sender + ":out").c_str(), wanted.c_str()) != 0)
+        m_problem = "the sender did not connect to " + wanted;
+    jack_client_close(patch);
 }
 
 NoteSender::~NoteSender() = default;
