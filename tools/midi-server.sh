@@ -22,9 +22,9 @@ start_midi_server() {
   base=${base//[^A-Za-z0-9_-]/_}
   name="pad-${base:0:24}-$(stat -c %i "$state")"
   echo "$name" > "$state/server.name"
-  # No realtime: the machine may not grant it, and a dummy backend needs none. The long client timeout keeps a
-  # client slowed by a loaded machine or a sanitizer from being thrown out of the graph.
-  jackd --no-realtime --silent --name "$name" --timeout 5000 -d dummy -r 44100 -p 256 \
+  # No realtime: the machine may not grant it, and a dummy backend needs none. The client timeout stays at its
+  # default (500 ms): a client that opens after one that ended without closing waits that long.
+  jackd --no-realtime --silent --name "$name" -d dummy -r 44100 -p 256 \
     >"$state/server.log" 2>&1 </dev/null &
   echo $! > "$state/server.pid"
   local answered=no
