@@ -3,7 +3,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace pad {
 namespace {
@@ -17,10 +19,22 @@ std::unique_ptr<JackMidiPort> JackMidiPort::open(const std::string& name, Receiv
 {
     jack_set_error_function(&quietJack);
     jack_set_info_function(&quietJack);
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    // A server that answers may still fail an open made while other clients open, on it or on another server
+    // (libjack 1.9.21 says JackServerError then, as when a desktop session starts its programs at once); such an
+    // open is tried again. No server at all (JackServerFailed) is answered at once.
+    jack_client_t* client = nullptr;
+    for (int attempt = 0; attempt < 10 && !client; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        jack_status_t status{};
+        client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        if (!client && (status & JackServerFailed)) {
+            why = "no JACK server runs";
+            return nullptr;
+        }
+    }
     if (!client) {
-        why = "no JACK server runs";
+        why = "the JACK server did not open a client";
         return nullptr;
     }
     std::unique_ptr<JackMidiPort> port(new JackMidiPort(client, receive, context));
