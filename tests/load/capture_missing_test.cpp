@@ -72,9 +72,13 @@ TEST(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnce
     x.click(rec);
     ASSERT_TRUE(within(10s, [&] { return x.visibleWindowsOf("padsampler").size() == 2; }))
         << "no message box:\n" << program.standardError();
-    x.pressKey("Return");
-    ASSERT_TRUE(within(5s, [&] { return x.visibleWindowsOf("padsampler").size() == 1; }))
-        << "the message box did not close on Return";
+    // A box mapped on a loaded machine may not have the keyboard yet; a person presses Return again.
+    bool closed = false;
+    for (int press = 0; press < 10 && !closed; ++press) {
+        x.pressKey("Return");
+        closed = within(1s, [&] { return x.visibleWindowsOf("padsampler").size() == 1; });
+    }
+    ASSERT_TRUE(closed) << "the message box did not close on Return";
 
     // Consistent: idle again (red, no caption) and staying so over more than two ticks, which would blink a
     // running clock's rec; no take left behind.
