@@ -13,16 +13,6 @@ namespace {
 
 class KeyboardTest : public SilentPanelTest {
 protected:
-    void loopEveryPad()
-    {
-        clickControl("Command17");
-        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) {
-            for (int n = 1; n <= 16; ++n)
-                if (!isTicked(s, loopBox(n)))
-                    return false;
-            return true;
-        }, ShowsWithinMs));
-    }
     void press(const QString& key)
     {
         bool ok = false;

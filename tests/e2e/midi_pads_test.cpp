@@ -42,12 +42,6 @@ protected:
         HeardPanelTest::TearDown();
         m_server.reset();
     }
-    // Lets the loop flags be seen set, so that a pad plays for as long as the test listens.
-    void loopEveryPad()
-    {
-        clickControl("Command17");
-        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return isTicked(s, loopBox(16)); }, ShowsWithinMs));
-    }
 
 private:
     std::unique_ptr<MidiServer> m_server;

@@ -82,6 +82,18 @@ protected:
         }, withinMs, last);
     }
 
+    // "Loop ALL", and waits until every loop box shows its tick: pads started after it play on until stopped.
+    void loopEveryPad()
+    {
+        clickControl("Command17");
+        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) {
+            for (int n = 1; n <= 16; ++n)
+                if (!isTicked(s, loopBox(n)))
+                    return false;
+            return true;
+        }, ShowsWithinMs));
+    }
+
     static std::string programFolder() { return QFileInfo(PAD_PROGRAM).absolutePath().toStdString(); }
 
     DesktopSession::Sound m_sound;

@@ -17,6 +17,7 @@
 
 #include "platform/midi/midi_input.h"
 #include "tests/midi/burst_sender.h"
+#include "tests/midi/connected_input.h"
 #include "tests/midi/midi_server.h"
 #include "tests/midi/note_sender.h"
 
@@ -44,25 +45,9 @@ Notes takeAtLeast(MidiInput& input, std::size_t count)
     return taken;
 }
 
-class MidiInputOnJack : public ::testing::Test {
+class MidiInputOnJack : public ConnectedInput {
 protected:
-    void SetUp() override
-    {
-        if (m_server.skip())
-            GTEST_SKIP() << m_server.problem();
-        ASSERT_EQ(m_server.problem(), "");
-        std::string why;
-        m_input = MidiInput::open(m_name, why);
-        ASSERT_NE(m_input, nullptr) << why;
-        ASSERT_STREQ(m_input->systemName(), "JACK");
-        m_sender = std::make_unique<NoteSender>(m_name, m_name);
-        ASSERT_EQ(m_sender->problem(), "");
-    }
-
-    MidiServer m_server;
-    const std::string m_name = uniqueName("padtest");
-    std::unique_ptr<MidiInput> m_input;
-    std::unique_ptr<NoteSender> m_sender;
+    MidiInputOnJack() : ConnectedInput("padtest") {}
 };
 
 TEST_F(MidiInputOnJack, OnlyNoteOnsWithAVelocityArriveInOrder)

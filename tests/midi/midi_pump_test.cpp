@@ -10,8 +10,7 @@
 #include "platform/midi/midi_input.h"
 #include "platform/qt/qt_midi_pump.h"
 #include "platform/toolkit/event_gate.h"
-#include "tests/midi/midi_server.h"
-#include "tests/midi/note_sender.h"
+#include "tests/midi/connected_input.h"
 
 namespace pad::test {
 namespace {
@@ -27,18 +26,15 @@ bool processEventsUntil(Condition done)
     return done();
 }
 
-class MidiPump : public ::testing::Test {
+class MidiPump : public ConnectedInput {
 protected:
+    MidiPump() : ConnectedInput("padpump") {}
+
     void SetUp() override
     {
-        if (m_server.skip())
-            GTEST_SKIP() << m_server.problem();
-        ASSERT_EQ(m_server.problem(), "");
-        std::string why;
-        m_input = MidiInput::open(m_name, why);
-        ASSERT_NE(m_input, nullptr) << why;
-        m_sender = std::make_unique<NoteSender>(m_name, m_name);
-        ASSERT_EQ(m_sender->problem(), "");
+        ConnectedInput::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_pump = std::make_unique<QtMidiPump>(*m_input, m_gate, [this](int note) {
             m_heard.push_back(note);
             m_threads.push_back(std::this_thread::get_id());
@@ -49,10 +45,6 @@ protected:
 
     void noteOn(int note) { m_sender->send({0x90, static_cast<unsigned char>(note), 100}); }
 
-    MidiServer m_server;
-    const std::string m_name = uniqueName("padpump");
-    std::unique_ptr<MidiInput> m_input;
-    std::unique_ptr<NoteSender> m_sender;
     EventGate m_gate;
     std::unique_ptr<QtMidiPump> m_pump;
     std::vector<int> m_heard;
