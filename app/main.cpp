@@ -1,8 +1,14 @@
 // The pad sampler: the sound engine on the default output, the panel window over its picture, and the event loop.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/midi_start.h"
+#include "app/program_options.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
@@ -12,9 +18,30 @@
 
 int main(int argc, char** argv)
 {
+    // Help needs no screen: answered before Qt looks for one.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::fputs(pad::programUsage().c_str(), stdout);
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("padsampler");
     QApplication::setApplicationDisplayName("Pad Sampler");
+
+    // Qt has taken its own arguments out; what is left is ours.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const pad::ParsedOptions parsed =
+        pad::parseProgramOptions(arguments, [](const char* name) -> const std::optional<std::string> {
+            const char* value = std::getenv(name);
+            return value ? std::optional<std::string>(value) : std::nullopt;
+        });
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "padsampler: %s\n%s", parsed.error.c_str(), pad::programUsage().c_str());
+        return 2;
+    }
+    const pad::ProgramOptions& options = parsed.options;
+    (void)options;
 
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput();

@@ -1,0 +1,93 @@
+#include "app/program_options.h"
+
+#include <charconv>
+
+namespace pad {
+
+namespace {
+
+// Periods the output can be asked for; outside them a pulse server either refuses or rounds far away.
+constexpr int MinPeriod = 16;
+constexpr int MaxPeriod = 4096;
+
+bool readPeriod(const std::string& text, int& period, std::string& error)
+{
+    int value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || value < MinPeriod || value > MaxPeriod) {
+        error = "the period must be a number of frames from " + std::to_string(MinPeriod) + " to " +
+                std::to_string(MaxPeriod) + ", not \"" + text + "\"";
+        return false;
+    }
+    period = value;
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
+                                  const std::optional<std::string> (*environment)(const char* name))
+{
+    ParsedOptions parsed;
+    bool periodGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        // "--name value" and "--name=value" both work.
+        std::string name = word;
+        std::optional<std::string> inlineValue;
+        if (const auto equals = word.find('='); word.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = word.substr(0, equals);
+            inlineValue = word.substr(equals + 1);
+        }
+        const auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue)
+                return inlineValue;
+            if (i + 1 < arguments.size())
+                return arguments[++i];
+            parsed.error = name + " needs a value";
+            return std::nullopt;
+        };
+        if (name == "--help" || name == "-h") {
+            parsed.helpAsked = true;
+        } else if (name == "--period") {
+            const auto text = value();
+            if (!text || !readPeriod(*text, parsed.options.period, parsed.error))
+                return parsed;
+            periodGiven = true;
+        } else if (name == "--output") {
+            const auto text = value();
+            if (!text)
+                return parsed;
+            if (*text == "pulse") {
+                parsed.options.pulseOutputOnly = true;
+            } else if (*text != "auto") {
+                parsed.error = "--output takes \"auto\" or \"pulse\", not \"" + *text + "\"";
+                return parsed;
+            }
+        } else {
+            parsed.error = "unknown option \"" + word + "\"";
+            return parsed;
+        }
+    }
+    if (!periodGiven) {
+        if (const auto text = environment("PADSAMPLER_PERIOD"); text && !text->empty()) {
+            if (!readPeriod(*text, parsed.options.period, parsed.error)) {
+                parsed.error = "PADSAMPLER_PERIOD: " + parsed.error;
+                return parsed;
+            }
+        }
+    }
+    return parsed;
+}
+
+std::string programUsage()
+{
+    return "usage: padsampler [OPTIONS]\n"
+           "  --period FRAMES   frames per output period on a pulse server (16-4096; default 128, raised by\n"
+           "                    itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
+           "  --output pulse    play through the pulse server even when a JACK server runs\n"
+           "  --output auto     JACK when a JACK server answers, else the pulse server, else SDL (default)\n"
+           "  --help            this text\n";
+}
+
+}  // namespace pad

@@ -1,0 +1,32 @@
+#pragma once
+// What a player may set when starting the program: `padsampler [OPTIONS]`. Every option is optional; without any the
+// program behaves as it always has. Environment variables named below stand in for an option that is not given.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pad {
+
+struct ProgramOptions {
+    // Frames per output period on a pulse server; 0 leaves the engine's default. --period N or PADSAMPLER_PERIOD.
+    int period = 0;
+    // Keep the output on the pulse server (or SDL) even when a JACK server answers. --output pulse.
+    bool pulseOutputOnly = false;
+};
+
+struct ParsedOptions {
+    ProgramOptions options;
+    bool helpAsked = false;
+    std::string error;  // non-empty: the words are not understood, nothing is started
+};
+
+// The arguments after the program's name, as Qt leaves them (its own, such as -platform, are taken out already).
+// `environment` looks a variable up (getenv in the program, a table in tests).
+ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
+                                  const std::optional<std::string> (*environment)(const char* name));
+
+// The text that --help prints.
+std::string programUsage();
+
+}  // namespace pad

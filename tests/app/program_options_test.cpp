@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program_options.h"
+
+namespace pad {
+namespace {
+
+std::map<std::string, std::string> g_environment;
+
+const std::optional<std::string> lookUp(const char* name)
+{
+    const auto found = g_environment.find(name);
+    return found == g_environment.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+ParsedOptions parse(std::vector<std::string> words, std::map<std::string, std::string> environment = {})
+{
+    g_environment = std::move(environment);
+    return parseProgramOptions(words, &lookUp);
+}
+
+TEST(ProgramOptions, NoWordsKeepEveryDefault)
+{
+    const ParsedOptions parsed = parse({});
+    EXPECT_TRUE(parsed.error.empty());
+    EXPECT_FALSE(parsed.helpAsked);
+    EXPECT_EQ(parsed.options.period, 0);
+    EXPECT_FALSE(parsed.options.pulseOutputOnly);
+}
+
+TEST(ProgramOptions, PeriodFromTheWordsOrTheEnvironment)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::map<std::string, std::string> environment;
+        int period;
+    };
+    const Case cases[] = {
+        {{"--period", "64"}, {}, 64},
+        {{"--period=256"}, {}, 256},
+        {{}, {{"PADSAMPLER_PERIOD", "512"}}, 512},
+        // The word wins over the environment.
+        {{"--period", "32"}, {{"PADSAMPLER_PERIOD", "512"}}, 32},
+        // An empty variable counts as not set.
+        {{}, {{"PADSAMPLER_PERIOD", ""}}, 0},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.words, c.environment);
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_EQ(parsed.options.period, c.period);
+    }
+}
+
+TEST(ProgramOptions, OutputChoice)
+{
+    EXPECT_TRUE(parse({"--output", "pulse"}).options.pulseOutputOnly);
+    EXPECT_TRUE(parse({"--output=pulse"}).options.pulseOutputOnly);
+    EXPECT_FALSE(parse({"--output", "auto"}).options.pulseOutputOnly);
+}
+
+TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::map<std::string, std::string> environment;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--period"}, {}, "needs a value"},
+        {{"--period", "abc"}, {}, "\"abc\""},
+        {{"--period", "64k"}, {}, "\"64k\""},
+        {{"--period", "8"}, {}, "from 16 to 4096"},
+        {{"--period", "8192"}, {}, "from 16 to 4096"},
+        {{}, {{"PADSAMPLER_PERIOD", "fast"}}, "PADSAMPLER_PERIOD"},
+        {{"--output", "alsa"}, {}, "\"alsa\""},
+        {{"--loud"}, {}, "unknown option \"--loud\""},
+        {{"S1.mp3"}, {}, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.words, c.environment);
+        EXPECT_NE(parsed.error.find(c.said), std::string::npos) << "got: " << parsed.error;
+    }
+}
+
+TEST(ProgramOptions, HelpIsAskedAndNamesEveryOption)
+{
+    EXPECT_TRUE(parse({"--help"}).helpAsked);
+    EXPECT_TRUE(parse({"-h"}).helpAsked);
+    for (const char* option : {"--period", "--output", "--help"})
+        EXPECT_NE(programUsage().find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace pad
