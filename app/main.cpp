@@ -13,7 +13,9 @@
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/qt/key_caps.h"
+#include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
+#include "platform/qt/record_source_menu.h"
 #include "platform/qt/qt_program_services.h"
 
 int main(int argc, char** argv)
@@ -42,6 +44,8 @@ int main(int argc, char** argv)
     }
     const pad::ProgramOptions& options = parsed.options;
     (void)options;
+    if (options.recordMix)
+        pad::setRecordSource(pad::RecordSource::PadMix);
 
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput();
@@ -54,6 +58,7 @@ int main(int argc, char** argv)
     const pad::KeyCaps caps;
     instrument.nameKeys([&caps](int keycode) { return caps.of(keycode); });
     panel.setInput(&instrument);
+    pad::attachRecordSourceMenu(panel);
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
     pad::MidiStart midi(program.events(), [&instrument](int note) { instrument.noteOn(note); });

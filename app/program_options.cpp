@@ -64,6 +64,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
                 parsed.error = "--output takes \"auto\" or \"pulse\", not \"" + *text + "\"";
                 return parsed;
             }
+        } else if (word == "--record-mix") {
+            parsed.options.recordMix = true;
         } else {
             parsed.error = "unknown option \"" + word + "\"";
             return parsed;
@@ -87,6 +89,8 @@ std::string programUsage()
            "                    itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
            "  --output pulse    play through the pulse server even when a JACK server runs\n"
            "  --output auto     JACK when a JACK server answers, else the pulse server, else SDL (default)\n"
+           "  --record-mix      rec records what the pads play (right-click rec to choose); default: the\n"
+           "                    sound input\n"
            "  --help            this text\n";
 }
 

@@ -13,6 +13,9 @@ struct ProgramOptions {
     int period = 0;
     // Keep the output on the pulse server (or SDL) even when a JACK server answers. --output pulse.
     bool pulseOutputOnly = false;
+    // The recorder takes what the pads play rather than the sound input, until changed on rec's menu.
+    // --record-mix.
+    bool recordMix = false;
 };
 
 struct ParsedOptions {

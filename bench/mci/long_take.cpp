@@ -1,9 +1,22 @@
 // Measures a long take through the real command functions: resident memory over the take, frames lost to
 // overruns, and how long "stop" and "save" take at its end.
-//   mci_long_take [seconds=600] [folder=.]
+//   mci_long_take [seconds=600] [folder=.] [input|mix]
+// "input" (the default) records the sound server's default input; "mix" records what eighteen looping voices play
+// on the default output (the silent clock where there is none), the tap's own dropped frames counted too.
 // Prints one line per minute and a summary; the saved file is left in the folder.
 
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/mix_tap.h"
+#include "platform/audio/sample_loader.h"
 #include "platform/mci.h"
+#include "platform/mci/record_source.h"
+#include "platform/media_player.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 #include <chrono>
 #include <cstdio>
@@ -42,6 +55,38 @@ bool send(const char* command)
     return result == 0;
 }
 
+// Eighteen voices of two-second tones, each its own pitch, looping: the program's largest load.
+struct Voices {
+    std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput();
+    std::vector<std::unique_ptr<pad::MediaPlayer>> players;
+
+    Voices()
+    {
+        for (int i = 0; i < engine->slots(); ++i) {
+            const std::string path = "/tmp/long_take_voice_" + std::to_string(::getpid()) + "_" + std::to_string(i) + ".wav";
+            SF_INFO info{};
+            info.samplerate = 44100;
+            info.channels = 2;
+            info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+            SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+            std::vector<float> frames(2 * 88200);
+            for (std::size_t f = 0; f < 88200; ++f)
+                frames[2 * f] = frames[2 * f + 1] = 0.05f * static_cast<float>(std::sin(2 * M_PI * (110.0 + 37.0 * i) * f / 44100));
+            sf_writef_float(file, frames.data(), 88200);
+            sf_close(file);
+            auto player = std::make_unique<pad::MediaPlayer>(*engine, i);
+            player->settings.setMode("loop", true);
+            player->setURL(path);
+            players.push_back(std::move(player));
+            paths.push_back(path);
+        }
+        engine->loader().waitIdle();
+        for (const std::string& path : paths)
+            ::unlink(path.c_str());
+    }
+    std::vector<std::string> paths;
+};
+
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -54,6 +99,13 @@ int main(int argc, char** argv)
     int seconds = argc > 1 ? std::atoi(argv[1]) : 600;
     if (argc > 2 && ::chdir(argv[2]) != 0)
         return 2;
+    const bool mix = argc > 3 && std::string(argv[3]) == "mix";
+    std::unique_ptr<Voices> voices;
+    if (mix) {
+        voices = std::make_unique<Voices>();
+        pad::setRecordSource(pad::RecordSource::PadMix);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     send("close all");
     long idleRss = statusKb("VmRSS:");
     auto startStart = std::chrono::steady_clock::now();
@@ -69,8 +121,9 @@ int main(int argc, char** argv)
         long rss = statusKb("VmRSS:");
         peakRss = std::max(peakRss, rss);
         if (s % 60 == 0 || s == seconds)
-            std::printf("t=%4d s  rss=%ld kB  frames=%s  dropped=%s\n", s, rss, query("status capture frames").c_str(),
-                        query("status capture dropped").c_str());
+            std::printf("t=%4d s  rss=%ld kB  frames=%s  dropped=%s  mix dropped=%llu\n", s, rss,
+                        query("status capture frames").c_str(), query("status capture dropped").c_str(),
+                        static_cast<unsigned long long>(pad::MixTap::program().droppedFrames()));
         std::fflush(stdout);
     }
     double takeSeconds = msSince(start) / 1000;

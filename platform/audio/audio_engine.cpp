@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mix_tap.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/audio/reconnecting_output.h"
@@ -28,6 +29,7 @@ AudioEngine::~AudioEngine()
 {
     // No render may run while the loader frees the samples the mixer still holds.
     m_device->stop();
+    m_mixer->setTap(nullptr);
     m_loader->shutdown();
     // A dropout is the one fault a player hears but cannot see: say it once, when the program ends.
     const uint64_t underruns = m_device->underruns();
@@ -39,7 +41,10 @@ AudioEngine::~AudioEngine()
 
 std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)
 {
-    return std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod), slots);
+    auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod), slots);
+    // The recorder can take what this engine plays (see MixTap).
+    engine->mixer().setTap(&MixTap::program());
+    return engine;
 }
 
 int AudioEngine::slots() const

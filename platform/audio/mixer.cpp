@@ -1,5 +1,7 @@
 #include "platform/audio/mixer.h"
 
+#include "platform/audio/mix_tap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -69,6 +71,20 @@ bool Mixer::isPlaying(int slot) const
 uint32_t Mixer::requestedGeneration(int slot) const
 {
     return m_slots[slot].requested.load(std::memory_order_acquire);
+}
+
+void Mixer::setTap(MixTap* tap)
+{
+    if (MixTap* previous = m_tap.exchange(tap, std::memory_order_acq_rel))
+        previous->setFed(false);
+    if (tap)
+        tap->setFed(true);
+}
+
+bool Mixer::tapListening() const
+{
+    const MixTap* tap = m_tap.load(std::memory_order_acquire);
+    return tap && tap->listening();
 }
 
 uint32_t Mixer::startedGeneration(int slot) const
@@ -192,6 +208,8 @@ void Mixer::render(float* out, int frames)
         m_starvedFrames.fetch_add(starvedAfter - starvedBefore, std::memory_order_relaxed);
     m_activeVoices.store(active, std::memory_order_relaxed);
     m_framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+    if (MixTap* tap = m_tap.load(std::memory_order_acquire))
+        tap->write(out, frames, m_sampleRate);
 }
 
 }  // namespace pad

@@ -14,6 +14,8 @@
 
 namespace pad {
 
+class MixTap;
+
 struct StartCommand {
     int slot = 0;
     uint32_t generation = 0;
@@ -50,6 +52,11 @@ public:
 
     // Any thread.
     uint32_t requestedGeneration(int slot) const;
+
+    // UI thread: every rendered period, after limiting, also goes to the tap (nullptr: to none).
+    void setTap(MixTap* tap);
+    // Any thread: a reader listens to the tap, so the output must keep rendering even with nothing playing.
+    bool tapListening() const;
 
     // Loader thread.
     bool postStart(const StartCommand& command);
@@ -102,6 +109,7 @@ private:
     std::atomic<uint64_t> m_clippedSamples{0};
     std::atomic<uint64_t> m_lostHolds{0};
     std::atomic<int> m_activeVoices{0};
+    std::atomic<MixTap*> m_tap{nullptr};
 };
 
 }  // namespace pad

@@ -155,7 +155,8 @@ void ReconnectingOutput::wake()
 // Supervisor, with the lock held.
 void ReconnectingOutput::restIfIdle()
 {
-    const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0;
+    // A take of the mix hears the silence between the pads too, so the stream keeps running while it listens.
+    const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0 || m_mixer->tapListening();
     if (busy) {
         if (m_resting.load()) {
             m_resting = false;

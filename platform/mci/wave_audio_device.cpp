@@ -1,6 +1,9 @@
 #include "platform/mci/wave_audio_device.h"
 
+#include "platform/audio/mix_tap.h"
+#include "platform/mci/mix_capture_source.h"
 #include "platform/mci/pulse_capture_source.h"
+#include "platform/mci/record_source.h"
 #include "platform/mci/source_opener.h"
 
 #include <algorithm>
@@ -42,7 +45,12 @@ WaveAudioOptions WaveAudioOptions::defaults()
 {
     WaveAudioOptions options;
     std::size_t blockFrames = options.blockFrames;
-    options.source = [blockFrames] { return std::make_unique<PulseCaptureSource>(blockFrames); };
+    // Read at every open and record, so that the player's choice holds from the next take on.
+    options.source = [blockFrames]() -> std::unique_ptr<CaptureSource> {
+        if (recordSource() == RecordSource::PadMix)
+            return std::make_unique<MixCaptureSource>(MixTap::program(), blockFrames);
+        return std::make_unique<PulseCaptureSource>(blockFrames);
+    };
     return options;
 }
 

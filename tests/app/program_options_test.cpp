@@ -31,6 +31,7 @@ TEST(ProgramOptions, NoWordsKeepEveryDefault)
     EXPECT_FALSE(parsed.helpAsked);
     EXPECT_EQ(parsed.options.period, 0);
     EXPECT_FALSE(parsed.options.pulseOutputOnly);
+    EXPECT_FALSE(parsed.options.recordMix);
 }
 
 TEST(ProgramOptions, PeriodFromTheWordsOrTheEnvironment)
@@ -63,6 +64,12 @@ TEST(ProgramOptions, OutputChoice)
     EXPECT_FALSE(parse({"--output", "auto"}).options.pulseOutputOnly);
 }
 
+TEST(ProgramOptions, RecordMixIsASwitch)
+{
+    EXPECT_TRUE(parse({"--record-mix"}).options.recordMix);
+    EXPECT_NE(parse({"--record-mix", "yes"}).error.find("unknown option \"yes\""), std::string::npos);
+}
+
 TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
 {
     struct Case {
@@ -91,7 +98,7 @@ TEST(ProgramOptions, HelpIsAskedAndNamesEveryOption)
 {
     EXPECT_TRUE(parse({"--help"}).helpAsked);
     EXPECT_TRUE(parse({"-h"}).helpAsked);
-    for (const char* option : {"--period", "--output", "--help"})
+    for (const char* option : {"--period", "--output", "--record-mix", "--help"})
         EXPECT_NE(programUsage().find(option), std::string::npos) << option;
 }
 
