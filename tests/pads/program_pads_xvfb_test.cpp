@@ -22,7 +22,7 @@ namespace {
 
 std::string padOneSample()
 {
-    return QFileInfo(PAD_PROGRAM).absolutePath().toStdString() + "/S1.mp3";
+    return std::string(PAD_SHARE_FOLDER) + "/S1.mp3";
 }
 
 double decodedSeconds(const std::string& path) { return readSample(path).seconds; }
