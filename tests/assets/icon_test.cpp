@@ -72,8 +72,8 @@ TEST(WindowIcon, ShowsATealFaceAGreyDisplayAndThreeRowsOfWhiteKeys) {
 TEST(DesktopIcons, EveryThemeSizeIsAFullColourRenderingOfTheWindowIcon) {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(std::to_string(size) + " x " + std::to_string(size));
-        const std::string path =
-            std::string(PAD_ICON_THEME) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/padsampler.png";
+        const std::string side = std::to_string(size);
+        const std::string path = std::string(PAD_ICON_THEME) + "/" + side + "x" + side + "/apps/padsampler.png";
         const PngHeader h = readPngHeader(readBytes(path));
         EXPECT_EQ(h.width, size);
         EXPECT_EQ(h.height, size);

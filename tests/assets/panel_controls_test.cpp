@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Ratios, PanelControlsAtRatio,
 TEST(PanelControls, ARenderingOffByAFewDevicePixelsFails) {
     const auto places = controlPlaces();
     for (const char* shift : {"-roll +10+0", "-roll +0-10"}) {
-        const Image picture = loadImage(PAD_PANEL_DIR "/panel@2x.png", std::string(shift) + " -filter lanczos -resize 1000x800!");
+        const Image picture =
+            loadImage(PAD_PANEL_DIR "/panel@2x.png", std::string(shift) + " -filter lanczos -resize 1000x800!");
         ASSERT_EQ(picture.width, 1000);
         int misplaced = 0;
         for (const ControlPlace& c : places) misplaced += groundProblem(picture, c).empty() ? 0 : 1;

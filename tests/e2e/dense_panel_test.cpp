@@ -53,7 +53,8 @@ std::vector<bool> coveredMask(QSize size, double ratio)
     std::vector<QRect> boxes = storedControlBoxes();
     // Start-up moves the volume bars and the pan lamps away from their stored places (twips / 15).
     for (int i = 0; i < 16; ++i) {
-        boxes.emplace_back(QPoint((5400 + 200 * i - 30) / 15, 3000 / 15), QPoint((5400 + 200 * i + 30) / 15, 3500 / 15));
+        const int barX = 5400 + 200 * i;
+        boxes.emplace_back(QPoint((barX - 30) / 15, 3000 / 15), QPoint((barX + 30) / 15, 3500 / 15));
         const int lampRows[] = {2870, 3045, 3215, 3385};
         boxes.emplace_back((10250 + 650 * (i % 4)) / 15, lampRows[i / 4] / 15, 3, 7);
     }

@@ -93,7 +93,9 @@ TEST_F(ProgramTreeFixture, TheShareFolderBesideTheProgramsFolderElseTheProgramsO
          [](ProgramTreeFixture& f) { std::ofstream(f.folder("usr/share") / "padsampler") << "not a folder"; },
          "usr/bin"},
         {"share/padsampler a link to a folder", "usr/bin/padsampler",
-         [](ProgramTreeFixture& f) { fs::create_directory_symlink(f.folder("elsewhere"), f.folder("usr/share") / "padsampler"); },
+         [](ProgramTreeFixture& f) {
+             fs::create_directory_symlink(f.folder("elsewhere"), f.folder("usr/share") / "padsampler");
+         },
          "usr/share/padsampler"},
         {"only the share folder beside the program's own folder counts", "usr/lib/padsampler/padsampler",
          [](ProgramTreeFixture& f) { f.folder("usr/share/padsampler"); }, "usr/lib/padsampler"},
