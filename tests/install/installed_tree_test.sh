@@ -3,7 +3,7 @@
 # making the Debian package with cpack and unpacking it with dpkg-deb.
 #   installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR
 # files:  every file in its place (the program among the commands, its kit and pictures in share/padsampler, the
-#         desktop icons), the desktop entry valid for desktop-file-validate.
+#         desktop icons, the manual page), the desktop entry valid for desktop-file-validate.
 # starts: the program, started from an unrelated folder with no sound server and no screen, runs from the
 #         installed tree with its kit, picture and icon, until SIGTERM ends it.
 # plays:  the same program on Xvfb and the test command's sound server: pad 1 clicked is heard at the sink's
@@ -92,6 +92,9 @@ check_files() {
   done
   [ -f "$icons/scalable/apps/padsampler.svg" ] && grep -q '<svg' "$icons/scalable/apps/padsampler.svg" ||
     fail "the scalable icon is missing or no SVG"
+
+  manual=$prefix/$datadir/man/man1/padsampler.1.gz
+  gzip -dc "$manual" 2>/dev/null | grep -q '^\.TH PADSAMPLER 1' || fail "$manual is missing or no manual page"
 }
 
 # The package as Debian's tools see it.
