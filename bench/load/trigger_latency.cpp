@@ -186,7 +186,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no monitor\n");
         return 1;
     }
-    const std::string sample = std::string(PAD_PROGRAM).substr(0, std::string(PAD_PROGRAM).rfind('/')) + "/S1.mp3";
+    const std::string sample = std::string(PAD_SHARE_FOLDER) + "/S1.mp3";
     const double onset = secondsToThreshold(sample);
     if (onset < 0) {
         std::fprintf(stderr, "cannot read %s\n", sample.c_str());

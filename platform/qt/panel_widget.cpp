@@ -1,15 +1,19 @@
 #include "platform/qt/panel_widget.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 #include "platform/qt/check_box_view.h"
@@ -99,6 +103,7 @@ void PanelWidget::modelChanged()
     if (m_form.Picture() != m_picturePath) {
         m_picturePath = m_form.Picture();
         m_picture = QPixmap(QString::fromStdString(m_picturePath));
+        findRenderings();
     }
     if (m_form.Icon() != m_iconPath) {
         m_iconPath = m_form.Icon();
@@ -193,16 +198,68 @@ void PanelWidget::repaintNow()
     repaint();
 }
 
+// Renderings of the picture for denser screens lie beside it as <name>@<ratio>x.png.
+void PanelWidget::findRenderings()
+{
+    m_renderings.clear();
+    m_densePicture = QPixmap();
+    m_denseRatio = 0;
+    const QFileInfo picture(QString::fromStdString(m_picturePath));
+    const QString prefix = picture.completeBaseName() + "@";
+    const QStringList names = picture.dir().entryList({prefix + "*x.png"}, QDir::Files);
+    for (const QString& name : names) {
+        bool number = false;
+        const qreal ratio = name.mid(prefix.size(), name.size() - prefix.size() - 5).toDouble(&number);
+        if (number && ratio > 1)
+            m_renderings.emplace_back(ratio, picture.dir().filePath(name));
+    }
+    std::sort(m_renderings.begin(), m_renderings.end());
+}
+
+const QPixmap& PanelWidget::pictureFor(qreal ratio)
+{
+    if (ratio <= 1 || m_picture.isNull() || m_renderings.empty())
+        return m_picture;
+    if (ratio == m_denseRatio)
+        return m_densePicture;
+    // The least dense rendering that needs no enlarging, else the densest there is; one that cannot be read is
+    // passed over.
+    std::vector<QString> order;
+    for (const auto& [rendered, path] : m_renderings)
+        if (rendered >= ratio)
+            order.push_back(path);
+    for (auto it = m_renderings.rbegin(); it != m_renderings.rend(); ++it)
+        if (it->first < ratio)
+            order.push_back(it->second);
+    QPixmap dense;
+    for (auto path = order.begin(); path != order.end() && dense.isNull(); ++path)
+        dense = QPixmap(*path);
+    m_denseRatio = ratio;
+    if (dense.isNull()) {
+        m_densePicture = m_picture;
+        return m_densePicture;
+    }
+    // Resized once here, so that every paint copies device pixels one to one.
+    const QSize wanted = (QSizeF(m_picture.size()) * ratio).toSize();
+    if (dense.size() != wanted)
+        dense = dense.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    dense.setDevicePixelRatio(static_cast<qreal>(wanted.width()) / m_picture.width());
+    m_densePicture = dense;
+    return m_densePicture;
+}
+
 void PanelWidget::paintEvent(QPaintEvent*)
 {
     ++m_paints;
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(m_form.BackColor(), palette()));
-    // Unscaled at the top left: one picture pixel per logical pixel, as the controls' twips assume.
-    if (!m_picture.isNull()) {
+    // At the top left, one picture pixel per logical pixel, as the controls' twips assume. The engine's device is
+    // what receives the pixels (the window's backing store, or an image the widget is rendered into), and says
+    // how many device pixels a logical one is.
+    const QPixmap& picture = pictureFor(painter.paintEngine()->paintDevice()->devicePixelRatioF());
+    if (!picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(QRectF(QPointF(0, 0), m_picture.deviceIndependentSize()), m_picture,
-                           QRectF(m_picture.rect()));
+        painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(m_picture.size())), picture, QRectF(picture.rect()));
     }
     for (const Control* control : m_surface)
         paintOnSurface(painter, *control, palette());

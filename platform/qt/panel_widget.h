@@ -1,7 +1,9 @@
 #pragma once
 // The window of the panel: one top-level widget that paints the window's back colour, the picture unscaled at its
 // top left, then the labels, lines and shapes; the other controls are child widgets above that, in the stored
-// stacking order. Geometry is twips / 15 logical pixels, so high-DPI screens scale the whole panel alike.
+// stacking order. Geometry is twips / 15 logical pixels, so high-DPI screens scale the whole panel alike; there the
+// picture comes from a rendering made for a density at least the screen's (panel@2x.png beside panel.jpg), so
+// that its legends stay as sharp as the controls.
 
 #include <QPixmap>
 #include <QWidget>
@@ -33,6 +35,10 @@ public:
     // the widget.
     void setInput(PanelInput* input);
     bool hasPicture() const { return !m_picture.isNull(); }
+    // The picture painted on a device of that pixel ratio: the picture itself at 1 or below (or when nothing
+    // denser is beside it), else the densest-needed rendering resized to that ratio. Its logical size is always
+    // the picture's.
+    const QPixmap& pictureFor(qreal ratio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +54,7 @@ private:
 
     void modelChanged() override;
     void repaintNow() override;
+    void findRenderings();
     void applyWindowFlags();
     void applyWindowState();
     void showAsFitted();
@@ -72,6 +79,10 @@ private:
     std::vector<TimerView*> m_timers;
     QPixmap m_picture;
     std::string m_picturePath;
+    // The renderings beside the picture, by ratio, smallest first; the one made for the last ratio painted at.
+    std::vector<std::pair<qreal, QString>> m_renderings;
+    QPixmap m_densePicture;
+    qreal m_denseRatio = 0;
     std::string m_iconPath;
     Qt::WindowFlags m_flags;
     bool m_syncingState = false;

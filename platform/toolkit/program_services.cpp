@@ -13,7 +13,18 @@ std::string ProgramServices::appPath() const
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return std::filesystem::current_path().string();
-    return program.parent_path().string();
+    return appFolderOf(program);
+}
+
+std::string ProgramServices::appFolderOf(const std::filesystem::path& program)
+{
+    // bin/ and share/ are siblings both where the program is installed and in the build folder.
+    const std::filesystem::path folder = program.parent_path();
+    const std::filesystem::path shared = folder.parent_path() / "share" / "padsampler";
+    std::error_code error;
+    if (folder.has_parent_path() && std::filesystem::is_directory(shared, error))
+        return shared.lexically_normal().string();
+    return folder.string();
 }
 
 std::string ProgramServices::now() const

@@ -4,6 +4,7 @@
 // message box, chooser, end) come from the toolkit's views; the rest is the operating system's and works here.
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "platform/toolkit/event_gate.h"
@@ -19,7 +20,7 @@ public:
     // Ends the program at once: no handler runs after the one that called it (the event gate closes), and the
     // event loop stops when that handler returns.
     virtual void end() = 0;
-    // The folder of the program file, with no separator appended.
+    // The folder of the program's files (its kit, its pictures), with no separator appended: see appFolderOf.
     virtual std::string appPath() const;
     // The whole screen, in twips.
     virtual float screenWidth() const = 0;
@@ -36,6 +37,9 @@ public:
     EventGate& events() { return m_events; }
     const EventGate& events() const { return m_events; }
 
+    // For the program file at `program` (links resolved): share/padsampler beside the program's bin/ folder when
+    // that folder exists, else the program file's own folder.
+    static std::string appFolderOf(const std::filesystem::path& program);
     // The general form of a local time.
     static std::string generalDateTime(const std::tm& local);
 

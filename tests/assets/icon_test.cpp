@@ -1,5 +1,5 @@
 // The window icon: a 32 x 32 palette image of at most 16 colours showing a teal face, a grey display bar and
-// three rows of white keys; and the large full-colour one for a desktop file.
+// three rows of white keys; and the full-colour ones of every size for the desktop.
 #include <gtest/gtest.h>
 
 #include "tests/assets/image_probe.h"
@@ -68,15 +68,34 @@ TEST(WindowIcon, ShowsATealFaceAGreyDisplayAndThreeRowsOfWhiteKeys) {
     EXPECT_TRUE(hasTone(img.at(31, 31), Tone::White)) << "a clear corner (composed over white)";
 }
 
-TEST(WindowIcon, LargeIconIsFullColour) {
-    const PngHeader h = readPngHeader(readBytes(PAD_ICON_256_PNG));
-    EXPECT_EQ(h.width, 256);
-    EXPECT_EQ(h.height, 256);
-    EXPECT_TRUE(h.colourType == 2 || h.colourType == 6) << "truecolour, with or without alpha";
-    const Image img = loadImage(PAD_ICON_256_PNG);
-    ASSERT_EQ(img.width, 256);
-    EXPECT_TRUE(isTeal(img.at(80, 150)));
-    EXPECT_TRUE(hasTone(img.at(56, 124), Tone::White));
+// The desktop's icons, one full-colour rendering of the same source at each size of the icon theme.
+TEST(DesktopIcons, EveryThemeSizeIsAFullColourRenderingOfTheWindowIcon) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(std::to_string(size) + " x " + std::to_string(size));
+        const std::string side = std::to_string(size);
+        const std::string path = std::string(PAD_ICON_THEME) + "/" + side + "x" + side + "/apps/padsampler.png";
+        const PngHeader h = readPngHeader(readBytes(path));
+        EXPECT_EQ(h.width, size);
+        EXPECT_EQ(h.height, size);
+        EXPECT_TRUE(h.colourType == 2 || h.colourType == 6) << "truecolour, with or without alpha";
+        const Image img = loadImage(path);
+        ASSERT_EQ(img.width, size);
+        int teal = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) teal += isTeal(img.at(x, y)) ? 1 : 0;
+        EXPECT_GT(teal, size * size / 4) << "mostly the teal face";
+        EXPECT_TRUE(hasTone(img.at(0, 0), Tone::White)) << "a clear corner (composed over white)";
+        if (size < 32) continue;  // below that the keys blend into the face
+        // Where the 32-pixel icon has its teal face and a white key, at the same share of the side.
+        const auto at = [&](double x, double y) {
+            return img.at(static_cast<int>(x * size / 32), static_cast<int>(y * size / 32));
+        };
+        EXPECT_TRUE(isTeal(at(10, 15)));
+        EXPECT_TRUE(hasTone(at(6, 15), Tone::White));
+    }
+    const auto scalable = readBytes(std::string(PAD_ICON_THEME) + "/scalable/apps/padsampler.svg");
+    EXPECT_FALSE(scalable.empty());
+    EXPECT_TRUE(scalable == readBytes(std::string(PAD_ASSETS_SOURCE_DIR) + "/icon.svg")) << "the source itself";
 }
 
 }  // namespace

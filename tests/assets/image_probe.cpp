@@ -70,9 +70,9 @@ std::size_t nextField(const std::string& s, std::size_t pos, int& value) {
 
 }  // namespace
 
-Image loadImage(const std::string& path) {
-    const auto ppm = runCommand(std::string(PAD_IM_CONVERT) + " '" + path +
-                                "' -background white -alpha remove -alpha off -depth 8 ppm:-");
+Image loadImage(const std::string& path, const std::string& operations) {
+    const auto ppm = runCommand(std::string(PAD_IM_CONVERT) + " '" + path + "' " + operations +
+                                " -background white -alpha remove -alpha off -depth 8 ppm:-");
     Image image;
     if (!ppm || ppm->size() < 2 || (*ppm)[0] != 'P' || (*ppm)[1] != '6') return image;
     int w = 0, h = 0, maxval = 0;

@@ -32,8 +32,9 @@ bool hasTone(const Rgb& pixel, Tone tone);
 // Runs a shell command and returns its standard output; nullopt when it exits with a failure.
 std::optional<std::string> runCommand(const std::string& command);
 
-// Decodes any picture ImageMagick reads (alpha composed over white); an empty image on failure.
-Image loadImage(const std::string& path);
+// Decodes any picture ImageMagick reads (alpha composed over white), after ImageMagick's operations (such as
+// "-resize 1000x800!") if any; an empty image on failure.
+Image loadImage(const std::string& path, const std::string& operations = "");
 
 // Writes the image as PNG through ImageMagick; false on failure.
 bool savePng(const Image& image, const std::string& path);

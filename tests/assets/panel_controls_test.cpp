@@ -178,9 +178,26 @@ void outline(Image& img, const ControlPlace& c, Rgb colour) {
     for (int y = y0; y <= y1; ++y) put(x0, y), put(x1, y);
 }
 
-TEST(PanelControls, EachSitsOnThePrintedAreaThatNamesIt) {
-    Image picture = loadImage(PAD_PANEL_JPG);
-    ASSERT_EQ(picture.width, 1000) << PAD_PANEL_JPG;
+// The picture as painted at each device pixel ratio: the JPEG at 1, the rendering for the ratio above it. A
+// rendering is resampled down to the picture's pixels, which keeps every printed area where the rendering has it:
+// a control at twips / 15 logical pixels sits on it at that ratio too.
+struct PaintedPicture {
+    const char* name;
+    const char* path;
+    int width, height;
+};
+void PrintTo(const PaintedPicture& p, std::ostream* os) { *os << p.path; }
+
+class PanelControlsAtRatio : public ::testing::TestWithParam<PaintedPicture> {};
+
+TEST_P(PanelControlsAtRatio, EachSitsOnThePrintedAreaThatNamesIt) {
+    const PaintedPicture& painted = GetParam();
+    const Image rendered = loadImage(painted.path);
+    ASSERT_EQ(rendered.width, painted.width) << painted.path;
+    ASSERT_EQ(rendered.height, painted.height) << painted.path;
+    const bool unscaled = painted.width == 1000;
+    Image picture = unscaled ? rendered : loadImage(painted.path, "-filter lanczos -resize 1000x800!");
+    ASSERT_EQ(picture.width, 1000);
     const auto places = controlPlaces();
     ASSERT_EQ(places.size(), 133u);
 
@@ -193,7 +210,28 @@ TEST(PanelControls, EachSitsOnThePrintedAreaThatNamesIt) {
                                                                                         : Rgb{0, 160, 0};
         outline(overlay, c, colour);
     }
-    EXPECT_TRUE(savePng(overlay, PAD_OVERLAY_PNG));
+    if (unscaled) {
+        EXPECT_TRUE(savePng(overlay, PAD_OVERLAY_PNG));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PanelControlsAtRatio,
+                         ::testing::Values(PaintedPicture{"One", PAD_PANEL_JPG, 1000, 800},
+                                           PaintedPicture{"OneAndAHalf", PAD_PANEL_DIR "/panel@1.5x.png", 1500, 1200},
+                                           PaintedPicture{"Two", PAD_PANEL_DIR "/panel@2x.png", 2000, 1600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A rendering whose areas stand a few device pixels off where the controls are placed fails the same checks.
+TEST(PanelControls, ARenderingOffByAFewDevicePixelsFails) {
+    const auto places = controlPlaces();
+    for (const char* shift : {"-roll +10+0", "-roll +0-10"}) {
+        const Image picture =
+            loadImage(PAD_PANEL_DIR "/panel@2x.png", std::string(shift) + " -filter lanczos -resize 1000x800!");
+        ASSERT_EQ(picture.width, 1000);
+        int misplaced = 0;
+        for (const ControlPlace& c : places) misplaced += groundProblem(picture, c).empty() ? 0 : 1;
+        EXPECT_GT(misplaced, 10) << shift;
+    }
 }
 
 // The checks themselves must tell a misplaced control: the same controls moved by a few pixels fail.

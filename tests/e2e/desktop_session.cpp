@@ -131,6 +131,8 @@ std::string DesktopSession::startProgram(const QString& program)
     env.insert("DISPLAY", m_display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("SDL_NO_SIGNAL_HANDLERS", "1");
+    if (!m_options.scaleFactor.isEmpty())
+        env.insert("QT_SCALE_FACTOR", m_options.scaleFactor);
     if (!m_options.leakSuppressions.isEmpty())
         env.insert("LSAN_OPTIONS", "suppressions=" + m_options.leakSuppressions);
     if (m_options.sound == Sound::None) {

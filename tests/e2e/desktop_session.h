@@ -35,6 +35,9 @@ public:
         QString workingDirectory;
         // Leak suppressions for a sanitizer build of the program (read by LeakSanitizer only).
         QString leakSuppressions;
+        // Device pixels per logical pixel for the program (QT_SCALE_FACTOR), as on a high-density screen; empty:
+        // the toolkit's own choice, 1 on Xvfb.
+        QString scaleFactor;
     };
 
     // The tools a session with these options needs, by name; empty when all are on the PATH.

@@ -1,7 +1,7 @@
 // The pads as a person hears them, on the test command's sound server: every pad sounds from its click until it
 // is clicked again, the loop flag decides whether a pad repeats, the tick turns a finished pad black, and a mix
 // change is heard at once on the pad that plays. Sound is read from the null sink's monitor; the pads play the
-// default kit beside the program, at the start volume 50 (a gain of a quarter).
+// default kit in the program's kit folder, at the start volume 50 (a gain of a quarter).
 #include <gtest/gtest.h>
 
 #include <chrono>

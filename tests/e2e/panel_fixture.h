@@ -94,7 +94,8 @@ protected:
         }, ShowsWithinMs));
     }
 
-    static std::string programFolder() { return QFileInfo(PAD_PROGRAM).absolutePath().toStdString(); }
+    // Where the build put the program's kit and pictures.
+    static std::string programFolder() { return PAD_SHARE_FOLDER; }
 
     DesktopSession::Sound m_sound;
     QString m_workingDirectory;

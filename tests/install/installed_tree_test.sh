@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh temporary prefix with cmake --install and checks the installed tree.
-#   installed_tree_test.sh files|starts|plays CMAKE BUILD_DIR BINDIR LIBDIR DATADIR
-# files:  every file in its place, the command a relative link that resolves (also once the tree has moved), the
-#         desktop entry valid for desktop-file-validate.
-# starts: the program, started through the link from an unrelated folder with no sound server and no screen, runs
-#         from the installed folder, with its kit, picture and icon beside it, until SIGTERM ends it.
+# Installs the build into a fresh temporary tree and checks it, either with cmake --install into a prefix or by
+# making the Debian package with cpack and unpacking it with dpkg-deb.
+#   installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR
+# files:  every file in its place (the program among the commands, its kit and pictures in share/padsampler, the
+#         desktop icons, the manual page), the desktop entry valid for desktop-file-validate.
+# starts: the program, started from an unrelated folder with no sound server and no screen, runs from the
+#         installed tree with its kit, picture and icon, until SIGTERM ends it.
 # plays:  the same program on Xvfb and the test command's sound server: pad 1 clicked is heard at the sink's
-#         monitor, which proves that it read S1.mp3 from its own folder.
+#         monitor, which proves that it read S1.mp3 from its share folder.
+# package: the .deb is named padsampler_<version>_<arch>.deb, lintian reports no error, its dependencies come
+#         from the program's libraries, and unpacked it holds the same files as above.
+# package_plays: the program unpacked from the .deb plays pad 1 from its kit, as in plays.
 set -u
-mode=$1 cmake=$2 build=$3 bindir=$4 libdir=$5 datadir=$6
+mode=$1 cmake=$2 build=$3 bindir=$4 datadir=$5
 
 work=$(mktemp -d /tmp/padsampler-install.XXXXXX)
 pids=()
@@ -21,36 +25,46 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 finish() { [ "$failures" -eq 0 ] && echo "PASS: $mode" && exit 0; exit 1; }
 
-prefix=$work/prefix
-if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-  cat "$work/install.log" >&2
-  echo "FAIL: cmake --install failed" >&2
-  exit 1
-fi
-program_dir=$prefix/$libdir/padsampler
-command_link=$prefix/$bindir/padsampler
-beside=(padsampler panel.jpg icon.png B1.mp3 B2.mp3)
-for n in $(seq 16); do beside+=("S$n.mp3"); done
+case "$mode" in
+  package*)
+    # The package of this build, made afresh in a folder of the test's own.
+    if ! (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb") >"$work/cpack.log" 2>&1; then
+      cat "$work/cpack.log" >&2
+      echo "FAIL: cpack -G DEB failed" >&2
+      exit 1
+    fi
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    deb=$work/deb/padsampler_${version}_$(dpkg --print-architecture).deb
+    [ -f "$deb" ] || { ls -l "$work/deb" >&2; echo "FAIL: $deb was not made" >&2; exit 1; }
+    dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x failed" >&2; exit 1; }
+    prefix=$work/root/usr bindir=bin datadir=share
+    ;;
+  *)
+    prefix=$work/prefix
+    if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+      cat "$work/install.log" >&2
+      echo "FAIL: cmake --install failed" >&2
+      exit 1
+    fi
+    ;;
+esac
+program=$prefix/$bindir/padsampler
+share_dir=$prefix/$datadir/padsampler
+shared=(panel.jpg icon.png B1.mp3 B2.mp3)
+for ratio in 1.25 1.5 2 3; do shared+=("panel@${ratio}x.png"); done
+for n in $(seq 16); do shared+=("S$n.mp3"); done
 
 # Where the running program's file lies, read from outside: /proc follows every link to the file itself.
 running_from() { readlink "/proc/$1/exe" 2>/dev/null; }
 
 check_files() {
-  for f in "${beside[@]}"; do
-    [ -f "$program_dir/$f" ] && [ -s "$program_dir/$f" ] || fail "$program_dir/$f is missing or empty"
+  for f in "${shared[@]}"; do
+    [ -f "$share_dir/$f" ] && [ -s "$share_dir/$f" ] || fail "$share_dir/$f is missing or empty"
   done
-  [ -x "$program_dir/padsampler" ] || fail "the installed program is not executable"
-  for f in S1.mp3 B2.mp3 panel.jpg icon.png; do
-    cmp -s "$build/bin/$f" "$program_dir/$f" || fail "$f differs from the one the build made"
+  [ -f "$program" ] && [ -x "$program" ] || fail "$program is not an executable file"
+  for f in S1.mp3 B2.mp3 panel.jpg panel@2x.png icon.png; do
+    cmp -s "$build/share/padsampler/$f" "$share_dir/$f" || fail "$f differs from the one the build made"
   done
-
-  [ -L "$command_link" ] || fail "$command_link is not a link"
-  target=$(readlink "$command_link")
-  case "$target" in
-    /*) fail "the link is absolute: $target" ;;
-  esac
-  [ "$(readlink -f "$command_link")" = "$(readlink -f "$program_dir/padsampler")" ] ||
-    fail "the link resolves to $(readlink -f "$command_link"), not to the installed program"
 
   desktop=$prefix/$datadir/applications/padsampler.desktop
   if [ -f "$desktop" ]; then
@@ -66,8 +80,9 @@ check_files() {
     fail "$desktop is missing"
   fi
 
-  for size in 32 256; do
-    icon=$prefix/$datadir/icons/hicolor/${size}x${size}/apps/padsampler.png
+  icons=$prefix/$datadir/icons/hicolor
+  for size in 16 22 24 32 48 64 128 256; do
+    icon=$icons/${size}x${size}/apps/padsampler.png
     if [ -f "$icon" ]; then
       got=$(identify -format '%m %wx%h' "$icon" 2>/dev/null)
       [ "$got" = "PNG ${size}x${size}" ] || fail "$icon is '$got', not a ${size}x${size} PNG"
@@ -75,18 +90,36 @@ check_files() {
       fail "$icon is missing"
     fi
   done
+  [ -f "$icons/scalable/apps/padsampler.svg" ] && grep -q '<svg' "$icons/scalable/apps/padsampler.svg" ||
+    fail "the scalable icon is missing or no SVG"
 
-  # A relative link keeps working when the whole tree moves (a package, a staged DESTDIR).
-  mv "$prefix" "$work/moved"
-  [ "$(readlink -f "$work/moved/$bindir/padsampler")" = "$work/moved/$libdir/padsampler/padsampler" ] ||
-    fail "the link no longer resolves once the tree has moved"
-  mv "$work/moved" "$prefix"
+  manual=$prefix/$datadir/man/man1/padsampler.1.gz
+  gzip -dc "$manual" 2>/dev/null | grep -q '^\.TH PADSAMPLER 1' || fail "$manual is missing or no manual page"
+}
+
+# The package as Debian's tools see it.
+check_package() {
+  check_files
+  lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+  if grep -q '^E:' "$work/lintian.log"; then
+    cat "$work/lintian.log" >&2
+    fail "lintian reports errors"
+  fi
+  depends=$(dpkg-deb -f "$deb" Depends)
+  # Read by dpkg-shlibdeps from the program's libraries, not written by hand.
+  for library in libqt6widgets6 libsdl2-2.0-0 libsndfile1 libc6; do
+    [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
+  done
+  [ "$(dpkg-deb -f "$deb" Package)" = padsampler ] || fail "the package is not named padsampler"
+  # Everything under /usr, nothing in a build folder's layout.
+  dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '^\./usr/\|^\./$' | grep . && fail "files outside /usr"
+  return 0
 }
 
 # Starts the installed program through the link, in an empty folder of its own; sets $program_pid.
 start_program() {
   mkdir -p "$work/cwd"
-  (cd "$work/cwd" && exec env SDL_NO_SIGNAL_HANDLERS=1 "$@" "$command_link" >"$work/out.log" 2>"$work/err.log") &
+  (cd "$work/cwd" && exec env SDL_NO_SIGNAL_HANDLERS=1 "$@" "$program" >"$work/out.log" 2>"$work/err.log") &
   program_pid=$!
   pids+=("$program_pid")
 }
@@ -111,10 +144,10 @@ check_starts() {
     return
   fi
   exe=$(running_from "$program_pid")
-  [ "$exe" = "$(readlink -f "$program_dir/padsampler")" ] || fail "the program runs from '$exe', not the installed folder"
-  # The program takes its folder from the same /proc entry; everything it reads is there.
-  for f in "${beside[@]}"; do
-    [ -f "$(dirname "$exe")/$f" ] || fail "$f is not beside the running program"
+  [ "$exe" = "$(readlink -f "$program")" ] || fail "the program runs from '$exe', not the installed tree"
+  # The program finds its folder from the same /proc entry; everything it reads is there.
+  for f in "${shared[@]}"; do
+    [ -f "$(dirname "$exe")/../share/padsampler/$f" ] || fail "$f is not in the share folder beside the running program"
   done
   if grep -qiE 'S1[0-6]?\.mp3|B[12]\.mp3|panel\.jpg|no such file|cannot open|not found' "$work/err.log"; then
     fail "the program complained about a file:"; cat "$work/err.log" >&2
@@ -158,8 +191,8 @@ check_plays() {
     return
   fi
   sleep 0.5
-  [ "$(running_from "$program_pid")" = "$(readlink -f "$program_dir/padsampler")" ] ||
-    fail "the program runs from '$(running_from "$program_pid")', not the installed folder"
+  [ "$(running_from "$program_pid")" = "$(readlink -f "$program")" ] ||
+    fail "the program runs from '$(running_from "$program_pid")', not the installed tree"
 
   listen 0.5 "$work/before.raw"
   before=$(loudest "$work/before.raw")
@@ -172,7 +205,7 @@ check_plays() {
   echo "loudest before the click: $before; while pad 1 plays: $playing (of 32768)"
   [ "$before" -lt 100 ] || fail "the sink was not silent before pad 1 was clicked ($before)"
   # At pad volume 50 a full-scale sample reaches a quarter of full scale; a tenth of that is far above silence.
-  [ "$playing" -gt 800 ] || fail "pad 1 was not heard ($playing): the program did not play S1.mp3 from its folder"
+  [ "$playing" -gt 800 ] || fail "pad 1 was not heard ($playing): the program did not play S1.mp3 from its share folder"
   kill -TERM "$program_pid"
   ended_within 50 || fail "SIGTERM did not end the program within 5 s"
 }
@@ -180,7 +213,8 @@ check_plays() {
 case "$mode" in
   files) check_files ;;
   starts) check_starts ;;
-  plays) check_plays ;;
-  *) echo "usage: installed_tree_test.sh files|starts|plays CMAKE BUILD_DIR BINDIR LIBDIR DATADIR" >&2; exit 2 ;;
+  plays | package_plays) check_plays ;;
+  package) check_package ;;
+  *) echo "usage: installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR" >&2; exit 2 ;;
 esac
 finish

@@ -1,5 +1,5 @@
-// The default kit as the build left it beside the program: every file decodes as the player will read it, has
-// the length its role needs, a sensible level, and clean edges; the loops repeat without a seam.
+// The default kit as the build left it in the program's kit folder: every file decodes as the player will read
+// it, has the length its role needs, a sensible level, and clean edges; the loops repeat without a seam.
 
 #include <gtest/gtest.h>
 

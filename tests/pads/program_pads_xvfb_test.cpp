@@ -1,6 +1,6 @@
 // The built program as a user meets it: on a real X server (Xvfb) and the test command's sound server, whose
 // null sink's monitor is the default source. Pad 1 is clicked with xdotool at its place on the screen, its colour
-// read from a screenshot, its sound from the monitor. The pads play the default kit that lies beside the program.
+// read from a screenshot, its sound from the monitor. The pads play the default kit of the program's kit folder.
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
@@ -22,7 +22,7 @@ namespace {
 
 std::string padOneSample()
 {
-    return QFileInfo(PAD_PROGRAM).absolutePath().toStdString() + "/S1.mp3";
+    return std::string(PAD_SHARE_FOLDER) + "/S1.mp3";
 }
 
 double decodedSeconds(const std::string& path) { return readSample(path).seconds; }

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/toolkit/program_services.h"
@@ -56,13 +58,65 @@ TEST_F(FileExistsFixture, YesOnlyForAnOrdinaryFile)
         EXPECT_EQ(program.fileExists(c.path), c.exists) << c.path;
 }
 
-TEST(ApplicationFolder, IsTheProgramFilesFolderWithNoSeparatorAppended)
+// A program file with what lies round it, built in a temporary folder.
+struct ProgramTreeFixture : ::testing::Test {
+    fs::path root;
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("pad-tree-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path folder(const std::string& relative)
+    {
+        fs::create_directories(root / relative);
+        return root / relative;
+    }
+};
+
+TEST_F(ProgramTreeFixture, TheShareFolderBesideTheProgramsFolderElseTheProgramsOwn)
+{
+    struct Case {
+        std::string what;
+        std::string program;  // relative to the root
+        std::function<void(ProgramTreeFixture&)> build;
+        std::string folder;  // expected, relative to the root
+    };
+    const std::vector<Case> cases = {
+        {"installed or built: bin/ beside share/padsampler", "usr/bin/padsampler",
+         [](ProgramTreeFixture& f) { f.folder("usr/share/padsampler"); }, "usr/share/padsampler"},
+        {"a program copied alone into a folder with its kit", "kit/padsampler", [](ProgramTreeFixture&) {},
+         "kit"},
+        {"share/ without a padsampler folder", "usr/bin/padsampler",
+         [](ProgramTreeFixture& f) { f.folder("usr/share/other"); }, "usr/bin"},
+        {"share/padsampler an ordinary file", "usr/bin/padsampler",
+         [](ProgramTreeFixture& f) { std::ofstream(f.folder("usr/share") / "padsampler") << "not a folder"; },
+         "usr/bin"},
+        {"share/padsampler a link to a folder", "usr/bin/padsampler",
+         [](ProgramTreeFixture& f) {
+             fs::create_directory_symlink(f.folder("elsewhere"), f.folder("usr/share") / "padsampler");
+         },
+         "usr/share/padsampler"},
+        {"only the share folder beside the program's own folder counts", "usr/lib/padsampler/padsampler",
+         [](ProgramTreeFixture& f) { f.folder("usr/share/padsampler"); }, "usr/lib/padsampler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        const fs::path program = folder(fs::path(c.program).parent_path().string()) / "padsampler";
+        std::ofstream(program) << "program";
+        c.build(*this);
+        EXPECT_EQ(ProgramServices::appFolderOf(program), (root / c.folder).string());
+    }
+}
+
+TEST(ApplicationFolder, IsFoundFromTheRunningProgramFileWithNoSeparatorAppended)
 {
     OsOnlyServices program;
     const std::string folder = program.appPath();
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), '/');
-    EXPECT_EQ(fs::canonical("/proc/self/exe").parent_path(), fs::canonical(folder));
+    EXPECT_EQ(folder, ProgramServices::appFolderOf(fs::read_symlink("/proc/self/exe")));
 }
 
 TEST(GeneralDateTime, DayMonthYearThenTimeWithSeparatorsAtFixedPlaces)
