@@ -12,6 +12,7 @@
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_program_services.h"
@@ -41,7 +42,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    (void)options;
 
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput();
@@ -56,7 +56,11 @@ int main(int argc, char** argv)
     panel.setInput(&instrument);
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
-    pad::MidiStart midi(program.events(), [&instrument](int note) { instrument.noteOn(note); });
+    // Each note-on plays at its velocity, unless the player asked for every note at full strength.
+    const bool velocity = options.velocity;
+    pad::MidiStart midi(program.events(), [&instrument, velocity](const pad::MidiNoteOn& noteOn) {
+        instrument.noteOn(noteOn.note, velocity ? noteOn.velocity : 127);
+    });
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
     program.events().dispatch([&form] { form.Form_Load(); });

@@ -35,7 +35,7 @@ std::vector<void*>& keptForTheProcess()
 
 }  // namespace
 
-MidiStart::MidiStart(EventGate& events, std::function<void(int note)> onNoteOn)
+MidiStart::MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn)
     : m_events(events), m_onNoteOn(std::move(onNoteOn)), m_opening(new Opening)
 {
     keptForTheProcess().push_back(m_opening);

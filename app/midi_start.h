@@ -1,6 +1,6 @@
 #pragma once
 // The program's MIDI port, opened on a thread of its own so that the window does not wait for it (a JACK client
-// takes tens of milliseconds to open). Once it is open, its note-ons go to `onNoteOn` on the UI thread through the
+// takes tens of milliseconds to open). Once it is open, its note-ons (note, velocity, channel) go to `onNoteOn` on the UI thread through the
 // event gate; when no MIDI system answers, one line on standard error says so and the panel runs on without.
 //
 // The port is never closed: it goes with the process. Closing a JACK client, like opening one, waits for the
@@ -14,11 +14,12 @@ namespace pad {
 
 class EventGate;
 class QtMidiPump;
+struct MidiNoteOn;
 
 class MidiStart {
 public:
     // Starts opening at once; `events` outlives this.
-    MidiStart(EventGate& events, std::function<void(int note)> onNoteOn);
+    MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn);
     ~MidiStart();
     MidiStart(const MidiStart&) = delete;
     MidiStart& operator=(const MidiStart&) = delete;
@@ -28,7 +29,7 @@ private:
     void takeOver();
 
     EventGate& m_events;
-    std::function<void(int note)> m_onNoteOn;
+    std::function<void(const MidiNoteOn&)> m_onNoteOn;
     // Shared with the opening thread, and kept for the rest of the process.
     Opening* m_opening;
     std::unique_ptr<QSocketNotifier> m_opened;

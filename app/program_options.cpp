@@ -64,6 +64,12 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
                 parsed.error = "--output takes \"auto\" or \"pulse\", not \"" + *text + "\"";
                 return parsed;
             }
+        } else if (name == "--no-velocity") {
+            if (inlineValue) {
+                parsed.error = "--no-velocity takes no value";
+                return parsed;
+            }
+            parsed.options.velocity = false;
         } else {
             parsed.error = "unknown option \"" + word + "\"";
             return parsed;
@@ -87,6 +93,7 @@ std::string programUsage()
            "                    itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
            "  --output pulse    play through the pulse server even when a JACK server runs\n"
            "  --output auto     JACK when a JACK server answers, else the pulse server, else SDL (default)\n"
+           "  --no-velocity     every MIDI note-on plays the pad as set, whatever its velocity\n"
            "  --help            this text\n";
 }
 

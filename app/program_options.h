@@ -13,6 +13,8 @@ struct ProgramOptions {
     int period = 0;
     // Keep the output on the pulse server (or SDL) even when a JACK server answers. --output pulse.
     bool pulseOutputOnly = false;
+    // A note-on's velocity sets the loudness of its start; false plays every note-on as hard as a click. --no-velocity.
+    bool velocity = true;
 };
 
 struct ParsedOptions {

@@ -5,7 +5,7 @@
 
 namespace pad {
 
-QtMidiPump::QtMidiPump(MidiInput& input, EventGate& events, std::function<void(int note)> onNoteOn, QObject* parent)
+QtMidiPump::QtMidiPump(MidiInput& input, EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn, QObject* parent)
     : QObject(parent),
       m_input(input),
       m_events(events),
@@ -20,8 +20,7 @@ void QtMidiPump::deliver()
     // Each note-on is dispatched as it is taken: should a handler open a nested event loop, later note-ons are
     // taken there and queued behind the ones still in the ring, so the order holds.
     m_input.takeNoteOns([this](const MidiNoteOn& noteOn) {
-        const int note = noteOn.note;
-        m_events.dispatch([this, note] { m_onNoteOn(note); });
+        m_events.dispatch([this, noteOn] { m_onNoteOn(noteOn); });
     });
 }
 

@@ -11,19 +11,20 @@ namespace pad {
 
 class EventGate;
 class MidiInput;
+struct MidiNoteOn;
 
 class QtMidiPump : public QObject {
     Q_OBJECT
 public:
     // `input` and `events` outlive the pump.
-    QtMidiPump(MidiInput& input, EventGate& events, std::function<void(int note)> onNoteOn, QObject* parent = nullptr);
+    QtMidiPump(MidiInput& input, EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn, QObject* parent = nullptr);
 
 private:
     void deliver();
 
     MidiInput& m_input;
     EventGate& m_events;
-    std::function<void(int note)> m_onNoteOn;
+    std::function<void(const MidiNoteOn&)> m_onNoteOn;
     QSocketNotifier m_notifier;
 };
 

@@ -31,6 +31,7 @@ TEST(ProgramOptions, NoWordsKeepEveryDefault)
     EXPECT_FALSE(parsed.helpAsked);
     EXPECT_EQ(parsed.options.period, 0);
     EXPECT_FALSE(parsed.options.pulseOutputOnly);
+    EXPECT_TRUE(parsed.options.velocity);
 }
 
 TEST(ProgramOptions, PeriodFromTheWordsOrTheEnvironment)
@@ -63,6 +64,22 @@ TEST(ProgramOptions, OutputChoice)
     EXPECT_FALSE(parse({"--output", "auto"}).options.pulseOutputOnly);
 }
 
+TEST(ProgramOptions, NoVelocityAloneOrAmongOthers)
+{
+    const std::vector<std::string> cases[] = {
+        {"--no-velocity"},
+        {"--period", "64", "--no-velocity"},
+        {"--no-velocity", "--output", "pulse"},
+    };
+    for (const auto& words : cases) {
+        const ParsedOptions parsed = parse(words);
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_FALSE(parsed.options.velocity);
+    }
+    // The other options leave it on.
+    EXPECT_TRUE(parse({"--period", "64", "--output", "pulse"}).options.velocity);
+}
+
 TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
 {
     struct Case {
@@ -80,6 +97,8 @@ TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
         {{"--output", "alsa"}, {}, "\"alsa\""},
         {{"--loud"}, {}, "unknown option \"--loud\""},
         {{"S1.mp3"}, {}, "unknown option"},
+        {{"--no-velocity=yes"}, {}, "takes no value"},
+        {{"--velocity"}, {}, "unknown option \"--velocity\""},
     };
     for (const Case& c : cases) {
         const ParsedOptions parsed = parse(c.words, c.environment);
@@ -91,7 +110,7 @@ TEST(ProgramOptions, HelpIsAskedAndNamesEveryOption)
 {
     EXPECT_TRUE(parse({"--help"}).helpAsked);
     EXPECT_TRUE(parse({"-h"}).helpAsked);
-    for (const char* option : {"--period", "--output", "--help"})
+    for (const char* option : {"--period", "--output", "--no-velocity", "--help"})
         EXPECT_NE(programUsage().find(option), std::string::npos) << option;
 }
 

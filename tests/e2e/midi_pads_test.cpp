@@ -1,6 +1,6 @@
 // The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
 // sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard;
-// note-offs change nothing. The program gets a JACK server of this test's own, so that its port is the only one
+// note-offs change nothing, and a note-on's velocity sets how loud the pad is heard. The program gets a JACK server of this test's own, so that its port is the only one
 // named after it. Without any MIDI system the panel says so once and plays on, and a MIDI system that has stopped
 // answering holds up nothing.
 #include <QFile>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -31,6 +32,8 @@ protected:
     void prepare() override
     {
         HeardPanelTest::prepare();
+        // The sound is measured at the pulse server's monitor, also where the program could play to JACK.
+        m_programArguments << "--output" << "pulse";
         ::unsetenv("JACK_DEFAULT_SERVER");
         m_server = std::make_unique<MidiServer>();
         if (m_server->skip())
@@ -73,6 +76,62 @@ TEST_F(MidiPadsTest, ANoteOnTogglesThePadAtTheSamePlaceAndANoteOffChangesNothing
     EXPECT_TRUE(padsBecome([](int) { return Black; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_LT(loudest(listen(0.3)), Silence) << "silent once both pads stopped";
+}
+
+// Pad 1 (note 48) holds a one-shot of the default kit, shorter than a second.
+class MidiVelocityTest : public MidiPadsTest {
+protected:
+    // The loudest sample heard at the monitor while pad 1 plays once, struck at the velocity.
+    double struckPeak(NoteSender& controller, int velocity)
+    {
+        // The last strike's end shows first, so that this note starts the pad rather than stopping it.
+        EXPECT_TRUE(padBecomes(1, Black));
+        MonitorCapture heard;
+        EXPECT_TRUE(heard.start());
+        controller.send({0x90, 48, static_cast<unsigned char>(velocity)});
+        EXPECT_TRUE(padBecomes(1, Red));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the measurement window
+        return loudest(heard.stop());
+    }
+    static double decibels(double level, double reference) { return 20.0 * std::log10(level / reference); }
+};
+
+TEST_F(MidiVelocityTest, ThePadIsHeardAtTheSquareOfItsNotesVelocity)
+{
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    const double full = struckPeak(controller, 127);
+    ASSERT_GT(full, 0.01) << "pad 1 was not heard";
+    EXPECT_NEAR(decibels(struckPeak(controller, 64), full), -11.9, 1.0);
+    EXPECT_NEAR(decibels(struckPeak(controller, 32), full), -23.9, 1.5);
+    EXPECT_LT(struckPeak(controller, 1), Silence) << "velocity 1 is all but silent";
+    // A click after the notes plays the pad as set.
+    EXPECT_TRUE(padBecomes(1, Black));
+    MonitorCapture heard;
+    ASSERT_TRUE(heard.start());
+    clickPad(1);
+    EXPECT_TRUE(padBecomes(1, Red));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_NEAR(decibels(loudest(heard.stop()), full), 0.0, 0.5);
+}
+
+class NoVelocityTest : public MidiVelocityTest {
+protected:
+    void prepare() override
+    {
+        MidiVelocityTest::prepare();
+        m_programArguments << "--no-velocity";
+    }
+};
+
+TEST_F(NoVelocityTest, EveryNoteOnPlaysThePadAsSet)
+{
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    const double full = struckPeak(controller, 127);
+    ASSERT_GT(full, 0.01) << "pad 1 was not heard";
+    for (const int velocity : {64, 1})
+        EXPECT_NEAR(decibels(struckPeak(controller, velocity), full), 0.0, 0.5) << "velocity " << velocity;
 }
 
 // No MIDI system at all (no JACK server under the name the program is given, and no ALSA sequencer on this
