@@ -15,11 +15,14 @@ namespace pad {
 class EventGate;
 class QtMidiPump;
 struct MidiNoteOn;
+class MidiOutRing;
 
 class MidiStart {
 public:
-    // Starts opening at once; `events` outlives this.
-    MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn);
+    // Starts opening at once; `events` outlives this. Once the port is open, `onOutput` gets its output to a
+    // controller (when the MIDI system has one), and `onConnected` runs whenever a controller connects to it.
+    MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
+              std::function<void(MidiOutRing&)> onOutput = {}, std::function<void()> onConnected = {});
     ~MidiStart();
     MidiStart(const MidiStart&) = delete;
     MidiStart& operator=(const MidiStart&) = delete;
@@ -30,6 +33,8 @@ private:
 
     EventGate& m_events;
     std::function<void(const MidiNoteOn&)> m_onNoteOn;
+    std::function<void(MidiOutRing&)> m_onOutput;
+    std::function<void()> m_onConnected;
     // Shared with the opening thread, and kept for the rest of the process.
     Opening* m_opening;
     std::unique_ptr<QSocketNotifier> m_opened;
