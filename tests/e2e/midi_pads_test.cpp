@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "tests/e2e/panel_fixture.h"
 #include "tests/e2e/sound_reading.h"
 #include "tests/midi/midi_server.h"
+#include "tests/midi/note_receiver.h"
 #include "tests/midi/note_sender.h"
 
 namespace pad::test {
@@ -132,6 +134,62 @@ TEST_F(NoVelocityTest, EveryNoteOnPlaysThePadAsSet)
     ASSERT_GT(full, 0.01) << "pad 1 was not heard";
     for (const int velocity : {64, 1})
         EXPECT_NEAR(decibels(struckPeak(controller, velocity), full), 0.0, 0.5) << "velocity " << velocity;
+}
+
+// The controller's lights, as a client connected to the output port receives them.
+using Message = NoteReceiver::Message;
+Message lightOn(int note, int channel) { return {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note), 127}; }
+Message lightOff(int note, int channel) { return {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(note), 0}; }
+
+TEST_F(MidiPadsTest, TheControllersLightsFollowThePadsButtons)
+{
+    NoteReceiver lights("Pad Sampler:Pad Sampler out");
+    ASSERT_EQ(lights.problem(), "");
+    // On connection, every pad's state: all dark.
+    std::vector<Message> state = lights.waitFor(16);
+    std::sort(state.begin(), state.end());
+    std::vector<Message> dark;
+    for (int note = 36; note <= 51; ++note)
+        dark.push_back(lightOff(note, 0));
+    EXPECT_EQ(state, dark);
+    lights.take();
+    loopEveryPad();  // so that no pad ends before the tick part below
+
+    // A click on pad 1 (note 48), a note on channel 6 for pad 13 (note 36), then the key of pad 2 (note 49) on
+    // the note's channel.
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    clickPad(1);
+    EXPECT_EQ(lights.waitFor(1), (std::vector<Message>{lightOn(48, 0)}));
+    controller.send({0x95, 36, 100});
+    EXPECT_EQ(lights.waitFor(2), (std::vector<Message>{lightOn(48, 0), lightOn(36, 5)}));
+    desk().pressKey("2");
+    EXPECT_EQ(lights.waitFor(3), (std::vector<Message>{lightOn(48, 0), lightOn(36, 5), lightOn(49, 5)}));
+    lights.take();
+
+    // "SYN" stops pads 1, 2 and 13 and starts the other thirteen, in pad order.
+    clickControl("Command19");
+    std::vector<Message> syn = lights.waitFor(16);
+    std::vector<Message> expected;
+    for (int n = 1; n <= 16; ++n) {
+        const int note = 36 + (3 - (n - 1) / 4) * 4 + (n - 1) % 4;
+        expected.push_back(n == 1 || n == 2 || n == 13 ? lightOff(note, 5) : lightOn(note, 5));
+    }
+    EXPECT_EQ(syn, expected);
+    lights.take();
+
+    // Pads started after "Loop NONE" play once: the second "SYN" stops the thirteen and starts pads 1, 2 and 13,
+    // and the tick turns pad 1 black when its sample (the kit's shortest) has ended: its light goes dark then.
+    clickControl("Command20");
+    clickControl("Command19");
+    expected.clear();
+    for (int n = 1; n <= 16; ++n) {
+        const int note = 36 + (3 - (n - 1) / 4) * 4 + (n - 1) % 4;
+        expected.push_back(n == 1 || n == 2 || n == 13 ? lightOn(note, 5) : lightOff(note, 5));
+    }
+    EXPECT_EQ(lights.waitFor(16), expected);
+    EXPECT_TRUE(padBecomes(1, Black));
+    EXPECT_TRUE(lights.waitForMessage(lightOff(48, 5)));
 }
 
 // No MIDI system at all (no JACK server under the name the program is given, and no ALSA sequencer on this

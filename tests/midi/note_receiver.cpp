@@ -4,6 +4,7 @@
 #include <jack/jack.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -56,6 +57,14 @@ std::vector<NoteReceiver::Message> NoteReceiver::waitFor(std::size_t count)
     std::unique_lock lock(m_mutex);
     m_arrived.wait_for(lock, std::chrono::seconds(20), [&] { return m_messages.size() >= count; });
     return m_messages;
+}
+
+bool NoteReceiver::waitForMessage(const Message& message)
+{
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, std::chrono::seconds(20), [&] {
+        return std::find(m_messages.begin(), m_messages.end(), message) != m_messages.end();
+    });
 }
 
 std::vector<NoteReceiver::Message> NoteReceiver::take()

@@ -23,6 +23,8 @@ public:
     const std::string& problem() const { return m_problem; }
     // Waits until at least `count` messages have come, or a generous limit against a hang has passed; returns all.
     std::vector<Message> waitFor(std::size_t count);
+    // Waits until this message has come, or the same limit has passed.
+    bool waitForMessage(const Message& message);
     // Every message so far, and forgets them.
     std::vector<Message> take();
 
