@@ -84,7 +84,7 @@ private:
     std::string m_url;
     bool m_closed = true;
     int m_startVelocity = 127;
-    // The start just made by a URL put, while no other call on the player has followed it.
+    // The start just made by a URL put, until a mode is set, the player is closed or the next URL is put.
     bool m_startOpen = false;
     uint32_t m_startGeneration = 0;
     bool m_visible = true;
