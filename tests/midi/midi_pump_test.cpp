@@ -12,6 +12,7 @@
 #include "platform/qt/qt_midi_pump.h"
 #include "platform/toolkit/event_gate.h"
 #include "tests/midi/connected_input.h"
+#include "tests/midi/note_receiver.h"
 
 namespace pad::test {
 namespace {
@@ -36,13 +37,19 @@ protected:
         ConnectedInput::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pump = std::make_unique<QtMidiPump>(*m_input, m_gate, [this](const MidiNoteOn& noteOn) {
-            m_heard.push_back(noteOn.note);
-            m_struck.push_back({noteOn.velocity, noteOn.channel});
-            m_threads.push_back(std::this_thread::get_id());
-            // One at a time: no handler runs inside another.
-            EXPECT_TRUE(m_gate.busy());
-        });
+        m_pump = std::make_unique<QtMidiPump>(
+            *m_input, m_gate,
+            [this](const MidiNoteOn& noteOn) {
+                m_heard.push_back(noteOn.note);
+                m_struck.push_back({noteOn.velocity, noteOn.channel});
+                m_threads.push_back(std::this_thread::get_id());
+                // One at a time: no handler runs inside another.
+                EXPECT_TRUE(m_gate.busy());
+            },
+            [this] {
+                ++m_connections;
+                EXPECT_TRUE(m_gate.busy());
+            });
     }
 
     void noteOn(int note, int velocity = 100, int channel = 0)
@@ -55,6 +62,7 @@ protected:
     std::unique_ptr<QtMidiPump> m_pump;
     std::vector<int> m_heard;
     std::vector<std::pair<int, int>> m_struck;  // velocity, channel
+    int m_connections = 0;
     std::vector<std::thread::id> m_threads;
 };
 
@@ -82,6 +90,15 @@ TEST_F(MidiPump, NoteOnsWaitWhileAHandlerRunsAndFollowIt)
         m_heard.push_back(-1);
     });
     EXPECT_EQ(m_heard, (std::vector<int>{-1, 44, 45}));
+}
+
+TEST_F(MidiPump, AControllerConnectingToTheOutputIsToldThroughTheGate)
+{
+    EXPECT_EQ(m_connections, 0) << "the sender on the input is no controller on the output";
+    NoteReceiver controller(m_name + ":" + m_name + " out");
+    ASSERT_EQ(controller.problem(), "");
+    ASSERT_TRUE(processEventsUntil([&] { return m_connections >= 1; }));
+    EXPECT_EQ(m_connections, 1);
 }
 
 }  // namespace
