@@ -156,9 +156,9 @@ TEST_F(MidiInputOnJack, TheOutputSendsTheRingInOrderAndTellsOfAControllerConnect
     EXPECT_TRUE(output->takeConnected());
     EXPECT_FALSE(output->takeConnected()) << "one connection, told once";
 
-    // More than one period's worth at once: lights on and off, on every channel.
+    // A whole ringful at once, lights on and off on every channel: none lost, none out of order.
     std::vector<NoteReceiver::Message> expected;
-    for (int i = 0; i < 48; ++i) {
+    for (std::size_t i = 0; i < MidiOutRing::capacity; ++i) {
         const auto channel = static_cast<unsigned char>(i % 16);
         const auto note = static_cast<unsigned char>(36 + i % 16);
         const NoteReceiver::Message message = i % 3 == 2 ? NoteReceiver::Message{static_cast<unsigned char>(0x80 | channel), note, 0}
