@@ -1,5 +1,6 @@
 // The pad sampler: the sound engine on the default output, the panel window over its picture, and the event loop.
 #include <QApplication>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,9 +10,11 @@
 
 #include "app/midi_start.h"
 #include "app/program_options.h"
+#include "instrument/controller_lights.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
 #include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
@@ -43,7 +46,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    (void)options;
     if (options.recordMix)
         pad::setRecordSource(pad::RecordSource::PadMix);
 
@@ -61,7 +63,27 @@ int main(int argc, char** argv)
     pad::attachRecordSourceMenu(panel);
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
-    pad::MidiStart midi(program.events(), [&instrument](int note) { instrument.noteOn(note); });
+    // Each note-on plays at its velocity, unless the player asked for every note at full strength. The controller's
+    // pads light while the panel's pads play, from the moment the port is open.
+    std::unique_ptr<pad::ControllerLights> lights;
+    const bool velocity = options.velocity;
+    pad::MidiStart midi(
+        program.events(),
+        [&instrument, &lights, velocity](const pad::MidiNoteOn& noteOn) {
+            if (lights)
+                lights->noteOnCameOn(noteOn.channel);
+            instrument.noteOn(noteOn.note, velocity ? noteOn.velocity : 127);
+        },
+        [&lights, &form](pad::MidiOutRing& output) {
+            lights = std::make_unique<pad::ControllerLights>(
+                form, [&output](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
+                    output.send({{status, note, velocity}});
+                });
+        },
+        [&lights] {
+            if (lights)
+                lights->sendState();
+        });
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
     program.events().dispatch([&form] { form.Form_Load(); });

@@ -35,8 +35,13 @@ std::vector<void*>& keptForTheProcess()
 
 }  // namespace
 
-MidiStart::MidiStart(EventGate& events, std::function<void(int note)> onNoteOn)
-    : m_events(events), m_onNoteOn(std::move(onNoteOn)), m_opening(new Opening)
+MidiStart::MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
+                     std::function<void(MidiOutRing&)> onOutput, std::function<void()> onConnected)
+    : m_events(events),
+      m_onNoteOn(std::move(onNoteOn)),
+      m_onOutput(std::move(onOutput)),
+      m_onConnected(std::move(onConnected)),
+      m_opening(new Opening)
 {
     keptForTheProcess().push_back(m_opening);
     m_opening->openedFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -71,7 +76,9 @@ void MidiStart::takeOver()
         std::fprintf(stderr, "padsampler: MIDI off (%s); pads answer to clicks and keys\n", m_opening->why.c_str());
         return;
     }
-    m_pump = std::make_unique<QtMidiPump>(*m_opening->input, m_events, m_onNoteOn);
+    m_pump = std::make_unique<QtMidiPump>(*m_opening->input, m_events, m_onNoteOn, m_onConnected);
+    if (MidiOutRing* output = m_opening->input->output(); output && m_onOutput)
+        m_onOutput(*output);
 }
 
 }  // namespace pad

@@ -1,6 +1,6 @@
 #pragma once
 // The program's MIDI port, opened on a thread of its own so that the window does not wait for it (a JACK client
-// takes tens of milliseconds to open). Once it is open, its note-ons go to `onNoteOn` on the UI thread through the
+// takes tens of milliseconds to open). Once it is open, its note-ons (note, velocity, channel) go to `onNoteOn` on the UI thread through the
 // event gate; when no MIDI system answers, one line on standard error says so and the panel runs on without.
 //
 // The port is never closed: it goes with the process. Closing a JACK client, like opening one, waits for the
@@ -14,11 +14,15 @@ namespace pad {
 
 class EventGate;
 class QtMidiPump;
+struct MidiNoteOn;
+class MidiOutRing;
 
 class MidiStart {
 public:
-    // Starts opening at once; `events` outlives this.
-    MidiStart(EventGate& events, std::function<void(int note)> onNoteOn);
+    // Starts opening at once; `events` outlives this. Once the port is open, `onOutput` gets its output to a
+    // controller (when the MIDI system has one), and `onConnected` runs whenever a controller connects to it.
+    MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
+              std::function<void(MidiOutRing&)> onOutput = {}, std::function<void()> onConnected = {});
     ~MidiStart();
     MidiStart(const MidiStart&) = delete;
     MidiStart& operator=(const MidiStart&) = delete;
@@ -28,7 +32,9 @@ private:
     void takeOver();
 
     EventGate& m_events;
-    std::function<void(int note)> m_onNoteOn;
+    std::function<void(const MidiNoteOn&)> m_onNoteOn;
+    std::function<void(MidiOutRing&)> m_onOutput;
+    std::function<void()> m_onConnected;
     // Shared with the opening thread, and kept for the rest of the process.
     Opening* m_opening;
     std::unique_ptr<QSocketNotifier> m_opened;

@@ -64,8 +64,18 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
                 parsed.error = "--output takes \"auto\" or \"pulse\", not \"" + *text + "\"";
                 return parsed;
             }
-        } else if (word == "--record-mix") {
+        } else if (name == "--record-mix") {
+            if (inlineValue) {
+                parsed.error = "--record-mix takes no value";
+                return parsed;
+            }
             parsed.options.recordMix = true;
+        } else if (name == "--no-velocity") {
+            if (inlineValue) {
+                parsed.error = "--no-velocity takes no value";
+                return parsed;
+            }
+            parsed.options.velocity = false;
         } else {
             parsed.error = "unknown option \"" + word + "\"";
             return parsed;
@@ -91,6 +101,7 @@ std::string programUsage()
            "  --output auto     JACK when a JACK server answers, else the pulse server, else SDL (default)\n"
            "  --record-mix      rec records what the pads play (right-click rec to choose); default: the\n"
            "                    sound input\n"
+           "  --no-velocity     every MIDI note-on plays the pad as set, whatever its velocity\n"
            "  --help            this text\n";
 }
 

@@ -16,6 +16,8 @@ struct ProgramOptions {
     // The recorder takes what the pads play rather than the sound input, until changed on rec's menu.
     // --record-mix.
     bool recordMix = false;
+    // A note-on's velocity sets the loudness of its start; false plays every note-on as hard as a click. --no-velocity.
+    bool velocity = true;
 };
 
 struct ParsedOptions {

@@ -36,18 +36,23 @@ void PanelInstrument::keyPressed(const KeyPress& key)
 {
     if (key.autoRepeat || !takesKey(key))
         return;
-    play(*placeOfKey(key.keycode));
+    play(*placeOfKey(key.keycode), 127);
 }
 
-void PanelInstrument::noteOn(int note)
+void PanelInstrument::noteOn(int note, int velocity)
 {
     if (const auto place = placeOfNote(note))
-        play(*place);
+        play(*place, velocity);
 }
 
-void PanelInstrument::play(GridPlace place)
+void PanelInstrument::play(GridPlace place, int velocity)
 {
-    m_form.padButton(m_grid.padAt(place)).click();
+    // The velocity is the player's for this one click only: a later click on the panel plays the pad as set.
+    const int pad = m_grid.padAt(place);
+    MediaPlayer& player = m_form.padPlayer(pad);
+    player.setStartVelocity(velocity);
+    m_form.padButton(pad).click();
+    player.setStartVelocity(127);
 }
 
 std::optional<PanelInstrument::SampleSlot> PanelInstrument::slotOf(const Control& target) const

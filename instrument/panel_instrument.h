@@ -30,8 +30,9 @@ public:
     // A held key's repeats do nothing: a pad toggles once a press.
     void keyPressed(const KeyPress& key) override;
 
-    // A note-on with a velocity above 0; notes outside the pad block do nothing.
-    void noteOn(int note);
+    // A note-on with a velocity of 1..127; notes outside the pad block do nothing. The pad's click plays at that
+    // velocity when it starts the pad (keys and clicks play at 127).
+    void noteOn(int note, int velocity = 127);
 
     // One existing file at a time, on a pad, a background pad or a picker.
     bool takesDrop(const Control* target, const std::vector<std::string>& paths) const override;
@@ -43,7 +44,7 @@ private:
         int index;
     };
     std::optional<SampleSlot> slotOf(const Control& target) const;
-    void play(GridPlace place);
+    void play(GridPlace place, int velocity);
 
     Form1& m_form;
     ProgramServices& m_program;

@@ -11,7 +11,7 @@ void MediaPlayerSettings::setMode(std::string_view mode, bool enabled)
 {
     if (mode == "loop") {
         m_loop = enabled;
-        m_player.applyLoop();
+        m_player.settleLoop();
     }
 }
 
@@ -35,20 +35,27 @@ void MediaPlayerSettings::setBalance(int balance)
 MediaPlayer::MediaPlayer(AudioEngine& engine, int slot) : m_engine(engine), m_slot(slot)
 {
     applyGains();
-    applyLoop();
 }
 
 void MediaPlayer::setURL(const std::string& path)
 {
     m_url = path;
     m_closed = false;
-    m_engine.start(m_slot, path);
+    const StartTerms terms{settings.getMode("loop"), velocityGain(m_startVelocity)};
+    m_startGeneration = m_engine.start(m_slot, path, terms);
+    m_startOpen = true;
 }
 
 void MediaPlayer::close()
 {
     m_closed = true;
+    m_startOpen = false;
     m_engine.stop(m_slot);
+}
+
+void MediaPlayer::setStartVelocity(int velocity)
+{
+    m_startVelocity = std::clamp(velocity, 1, 127);
 }
 
 int MediaPlayer::playState() const
@@ -64,9 +71,13 @@ void MediaPlayer::applyGains()
     m_engine.setGains(m_slot, gain.left, gain.right);
 }
 
-void MediaPlayer::applyLoop()
+void MediaPlayer::settleLoop()
 {
-    m_engine.setLoop(m_slot, settings.getMode("loop"));
+    // The start command has left with the mode of the URL put; the mode that follows it at once is its own.
+    if (!m_startOpen)
+        return;
+    m_startOpen = false;
+    m_engine.settleLoop(m_slot, m_startGeneration, settings.getMode("loop"));
 }
 
 }  // namespace pad

@@ -2,6 +2,7 @@
 // The sample player that each pad plays through: one instance per pad, all mixed on the default output.
 // Every member is called from the UI thread only; none blocks on a file.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@ class MediaPlayer;
 // across later URL puts, close and setMode.
 class MediaPlayerSettings {
 public:
-    // Only the "loop" mode is known; true repeats the sample seamlessly until close, false plays it once.
+    // Only the "loop" mode is known; true repeats the sample seamlessly until close, false plays it once. The mode is
+    // read when a start is made, and the first mode set after a URL put, with no close between, is that start's
+    // mode too (a pad's handler puts the URL, then sets the mode); a playing sample keeps its mode otherwise.
     void setMode(std::string_view mode, bool enabled);
     bool getMode(std::string_view mode) const;
 
@@ -59,6 +62,11 @@ public:
     // Stops the sound at once (after a click-free fade of a few milliseconds).
     void close();
 
+    // How hard the next starts are struck, as a MIDI velocity 1..127 (clamped): they play at (velocity / 127)^2 of
+    // the volume and balance. 127, the pad as set, until changed; a playing sample keeps the velocity it began with.
+    void setStartVelocity(int velocity);
+    int startVelocity() const { return m_startVelocity; }
+
     // Playing from a URL put until the sample ends (Stopped) or close (Undefined).
     int playState() const;
 
@@ -69,12 +77,16 @@ public:
 private:
     friend class MediaPlayerSettings;
     void applyGains();
-    void applyLoop();
+    void settleLoop();
 
     AudioEngine& m_engine;
     int m_slot;
     std::string m_url;
     bool m_closed = true;
+    int m_startVelocity = 127;
+    // The start just made by a URL put, until a mode is set, the player is closed or the next URL is put.
+    bool m_startOpen = false;
+    uint32_t m_startGeneration = 0;
     bool m_visible = true;
 };
 

@@ -26,8 +26,7 @@ void mixVoices(benchmark::State& state)
     AudioEngine engine(std::make_unique<ManualDevice>(Rate, Period), voices);
     for (int slot = 0; slot < voices; ++slot) {
         engine.setGains(slot, 0.05f, 0.04f);
-        engine.setLoop(slot, true);
-        engine.start(slot, path);
+        engine.start(slot, path, {.loop = true});
     }
     engine.loader().waitIdle();
     std::vector<float> out(Period * 2);

@@ -57,11 +57,12 @@ int AudioEngine::sampleRate() const
     return m_mixer->sampleRate();
 }
 
-void AudioEngine::start(int slot, const std::string& path)
+uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
 {
     const uint32_t generation = m_mixer->beginStart(slot);
     m_device->wake();
-    m_loader->request(slot, generation, path);
+    m_loader->request(slot, generation, path, terms);
+    return generation;
 }
 
 void AudioEngine::stop(int slot)
@@ -74,9 +75,9 @@ void AudioEngine::setGains(int slot, float left, float right)
     m_mixer->setGains(slot, {left, right});
 }
 
-void AudioEngine::setLoop(int slot, bool loop)
+void AudioEngine::settleLoop(int slot, uint32_t generation, bool loop)
 {
-    m_mixer->setLoop(slot, loop);
+    m_mixer->settleLoop(slot, generation, loop);
 }
 
 bool AudioEngine::isPlaying(int slot) const

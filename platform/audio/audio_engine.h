@@ -2,8 +2,11 @@
 // The sound engine behind the players: one output stream, a slot (voice) per player, samples decoded off the UI
 // thread. Members are called from the UI thread unless they say otherwise.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/audio/voice.h"
 
 namespace pad {
 
@@ -30,13 +33,15 @@ public:
     int sampleRate() const;
     AudioDevice& device() { return *m_device; }
 
-    // Starts the file on a slot from its beginning, replacing what the slot played; returns at once.
-    void start(int slot, const std::string& path);
+    // Starts the file on a slot from its beginning, replacing what the slot played; returns at once with the start's
+    // generation. The terms (loop, the start's own gain) hold for that start alone.
+    uint32_t start(int slot, const std::string& path, StartTerms terms = {});
     // Fades the slot out over a few milliseconds.
     void stop(int slot);
     // Linear gains per channel, applied with a short ramp.
     void setGains(int slot, float left, float right);
-    void setLoop(int slot, bool loop);
+    // Gives the start `generation` another loop flag, for a caller that sets the mode just after the start.
+    void settleLoop(int slot, uint32_t generation, bool loop);
     // True from start until the slot's sample ended by itself or could not be played.
     bool isPlaying(int slot) const;
 

@@ -25,4 +25,10 @@ StereoGain playerGain(int volume, int balance)
     return {g * pan.left, g * pan.right};
 }
 
+float velocityGain(int velocity)
+{
+    const float v = static_cast<float>(std::clamp(velocity, 1, 127)) / 127.0f;
+    return v * v;
+}
+
 }  // namespace pad

@@ -8,6 +8,9 @@
 // Balance law: the channel opposite the balance is attenuated linearly in amplitude, the other stays at full gain:
 // balance b > 0 gives left = 1 - b / 100, right = 1; b < 0 gives left = 1, right = 1 + b / 100. So at 0 both sides
 // are at full gain, at -100 only the left channel sounds and at +100 only the right.
+//
+// Velocity law: a start at MIDI velocity v plays at (v / 127)^2 of the player's gains, the same square as the volume,
+// so 127 is the pad as set, 64 is about -12 dB and 1 is about -84 dB.
 
 namespace pad {
 
@@ -22,5 +25,7 @@ float volumeGain(int volume);
 StereoGain balanceGains(int balance);
 // The product of both laws.
 StereoGain playerGain(int volume, int balance);
+// velocity 1..127, clamped.
+float velocityGain(int velocity);
 
 }  // namespace pad

@@ -55,9 +55,17 @@ void Mixer::setGains(int slot, StereoGain gain)
     m_slots[slot].gainRight.store(gain.right, std::memory_order_relaxed);
 }
 
-void Mixer::setLoop(int slot, bool loop)
+void Mixer::settleLoop(int slot, uint32_t generation, bool loop)
 {
-    m_slots[slot].loop.store(loop, std::memory_order_relaxed);
+    m_slots[slot].settledLoop.store((uint64_t{generation} << 1) | (loop ? 1u : 0u), std::memory_order_release);
+}
+
+void Mixer::applySettledLoop(Slot& slot)
+{
+    // Only the voice of the named start listens: a settlement for a later start never reaches an older voice.
+    const uint64_t settled = slot.settledLoop.load(std::memory_order_acquire);
+    if (slot.current.busy() && static_cast<uint32_t>(settled >> 1) == slot.current.generation())
+        slot.current.setLoop((settled & 1u) != 0);
 }
 
 bool Mixer::isPlaying(int slot) const
@@ -152,7 +160,7 @@ void Mixer::acceptStarts()
         if (slot.current.busy())
             retire(slot);
         const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
-        slot.current.start(command->hold, command->generation, gain, m_fadeInFrames);
+        slot.current.start(command->hold, command->generation, gain, command->terms, m_fadeInFrames);
     }
 }
 
@@ -175,20 +183,20 @@ void Mixer::render(float* out, int frames)
         if (!slot.current.busy() && !slot.fading.busy())
             continue;
         const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
-        const bool loop = slot.loop.load(std::memory_order_relaxed);
+        applySettledLoop(slot);
         starvedBefore += slot.current.starvedFrames() + slot.fading.starvedFrames();
         if (slot.current.busy()) {
             ++active;
             if (slot.current.position() == 0)
                 slot.started.store(slot.current.generation(), std::memory_order_release);
-            if (slot.current.mix(out, frames, loop, target, m_gainRampFrames) == Voice::Result::Ended) {
+            if (slot.current.mix(out, frames, target, m_gainRampFrames) == Voice::Result::Ended) {
                 slot.ended.store(slot.current.generation(), std::memory_order_release);
                 giveBack(slot.current.take());
             }
         }
         if (slot.fading.busy()) {
             ++active;
-            const Voice::Result result = slot.fading.mix(out, frames, loop, target, m_gainRampFrames);
+            const Voice::Result result = slot.fading.mix(out, frames, target, m_gainRampFrames);
             if (result == Voice::Result::Ended || result == Voice::Result::Released)
                 giveBack(slot.fading.take());
         }

@@ -20,6 +20,7 @@ struct StartCommand {
     int slot = 0;
     uint32_t generation = 0;
     SampleHold* hold = nullptr;
+    StartTerms terms;
 };
 
 class Mixer {
@@ -46,7 +47,9 @@ public:
     uint32_t beginStart(int slot);
     void stop(int slot);
     void setGains(int slot, StereoGain gain);
-    void setLoop(int slot, bool loop);
+    // Settles the loop flag of the start `generation` once more, for a caller that gives the mode just after the
+    // start: the voice of that start takes it whenever the audio thread meets it, before or after it began.
+    void settleLoop(int slot, uint32_t generation, bool loop);
     // From beginStart until the sample ended by itself, could not be played, or stop.
     bool isPlaying(int slot) const;
 
@@ -81,7 +84,8 @@ private:
         std::atomic<uint32_t> requested{0};
         std::atomic<float> gainLeft{0.0f};
         std::atomic<float> gainRight{0.0f};
-        std::atomic<bool> loop{false};
+        // The generation settleLoop named, shifted left by one, with the flag in bit 0.
+        std::atomic<uint64_t> settledLoop{0};
         bool wanted = false;  // UI thread's own view
         // Written by the audio thread or the loader.
         std::atomic<uint32_t> ended{0};
@@ -93,6 +97,7 @@ private:
     };
 
     void acceptStarts();
+    void applySettledLoop(Slot& slot);
     void retire(Slot& slot);
     void giveBack(SampleHold* hold);
 

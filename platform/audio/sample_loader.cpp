@@ -37,11 +37,11 @@ SampleLoader::~SampleLoader()
     shutdown();
 }
 
-void SampleLoader::request(int slot, uint32_t generation, const std::string& path)
+void SampleLoader::request(int slot, uint32_t generation, const std::string& path, StartTerms terms)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back({slot, generation, path});
+        m_requests.push_back({slot, generation, path, terms});
         ++m_requested;
     }
     m_wake.notify_one();
@@ -138,7 +138,7 @@ void SampleLoader::handle(const Request& request)
     if (!stampOf(request.path, stamp))
         return fail(request, "no such file, or not an ordinary file");
     if (auto cached = m_cache.find(request.path, stamp))
-        return deliver(request.slot, request.generation, std::move(cached));
+        return deliver(request, std::move(cached));
 
     auto decoder = std::make_unique<SampleDecoder>(m_outputRate);
     std::string error;
@@ -157,7 +157,7 @@ void SampleLoader::handle(const Request& request)
     m_cache.insert(request.path, stamp, sample);
     if (more)
         m_jobs.push_back({std::move(decoder), sample});
-    deliver(request.slot, request.generation, std::move(sample));
+    deliver(request, std::move(sample));
 }
 
 void SampleLoader::fail(const Request& request, const std::string& why)
@@ -169,11 +169,11 @@ void SampleLoader::fail(const Request& request, const std::string& why)
     m_mixer.markFailed(request.slot, request.generation);
 }
 
-void SampleLoader::deliver(int slot, uint32_t generation, std::shared_ptr<const Sample> sample)
+void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample> sample)
 {
     auto* hold = new SampleHold{std::move(sample)};
     // Keep no more holds out than the mixer's return queue takes, so the audio thread can always give them back.
-    while (m_outstandingHolds >= Mixer::ReturnQueueCapacity || !m_mixer.postStart({slot, generation, hold})) {
+    while (m_outstandingHolds >= Mixer::ReturnQueueCapacity || !m_mixer.postStart({request.slot, request.generation, hold, request.terms})) {
         collectReturned();
         {
             std::lock_guard lock(m_mutex);

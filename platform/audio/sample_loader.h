@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/sample_cache.h"
+#include "platform/audio/voice.h"
 
 namespace pad {
 
@@ -29,8 +30,8 @@ public:
     SampleLoader(const SampleLoader&) = delete;
     SampleLoader& operator=(const SampleLoader&) = delete;
 
-    // UI thread; returns at once. The generation is the mixer's for this start.
-    void request(int slot, uint32_t generation, const std::string& path);
+    // UI thread; returns at once. The generation is the mixer's for this start; the terms go with its start command.
+    void request(int slot, uint32_t generation, const std::string& path, StartTerms terms = {});
 
     // UI thread, with the audio thread stopped: ends the loader thread and frees every sample the mixer held.
     void shutdown();
@@ -51,6 +52,7 @@ private:
         int slot;
         uint32_t generation;
         std::string path;
+        StartTerms terms;
     };
     struct Job {
         std::unique_ptr<SampleDecoder> decoder;
@@ -59,7 +61,7 @@ private:
 
     void run();
     void handle(const Request& request);
-    void deliver(int slot, uint32_t generation, std::shared_ptr<const Sample> sample);
+    void deliver(const Request& request, std::shared_ptr<const Sample> sample);
     void collectReturned();
     void publishProgress(std::size_t handled);
     void fail(const Request& request, const std::string& why);

@@ -6,8 +6,11 @@
 
 namespace pad {
 
-void Voice::start(SampleHold* hold, uint32_t generation, StereoGain gain, int fadeInFrames)
+void Voice::start(SampleHold* hold, uint32_t generation, StereoGain gain, StartTerms terms, int fadeInFrames)
 {
+    m_loop = terms.loop;
+    m_startGain = terms.gain;
+    gain = {gain.left * m_startGain, gain.right * m_startGain};
     m_hold = hold;
     m_sample = hold->sample.get();
     m_generation = generation;
@@ -48,10 +51,11 @@ SampleHold* Voice::take()
     return hold;
 }
 
-Voice::Result Voice::mix(float* out, int frames, bool loop, StereoGain target, int rampFrames)
+Voice::Result Voice::mix(float* out, int frames, StereoGain target, int rampFrames)
 {
     if (!m_hold)
         return Result::Idle;
+    target = {target.left * m_startGain, target.right * m_startGain};
     if (target.left != m_gainTarget.left || target.right != m_gainTarget.right) {
         m_gainTarget = target;
         const int ramp = std::max(rampFrames, 1);
@@ -71,7 +75,7 @@ Voice::Result Voice::mix(float* out, int frames, bool loop, StereoGain target, i
                 m_starved += static_cast<uint64_t>(frames - done);
                 return Result::Playing;
             }
-            if (loop && ready > 0) {
+            if (m_loop && ready > 0) {
                 m_position = 0;
                 continue;
             }

@@ -16,6 +16,13 @@ struct SampleHold {
     std::shared_ptr<const Sample> sample;
 };
 
+// What a start fixes for the voice it makes, for as long as that voice plays: later mode or velocity changes are
+// for the next start.
+struct StartTerms {
+    bool loop = false;
+    float gain = 1.0f;  // on top of the slot's gains: the loudness of this one start (a note's velocity)
+};
+
 class Voice {
 public:
     enum class Result { Idle, Playing, Ended, Released };
@@ -25,13 +32,17 @@ public:
     uint32_t generation() const { return m_generation; }
     int64_t position() const { return m_position; }
 
-    // Starts at the given gains with a fade-in, so that a sample that does not begin at zero does not click.
-    void start(SampleHold* hold, uint32_t generation, StereoGain gain, int fadeInFrames);
+    // Starts at the given gains (times the start's own gain) with a fade-in, so that a sample that does not begin
+    // at zero does not click.
+    void start(SampleHold* hold, uint32_t generation, StereoGain gain, StartTerms terms, int fadeInFrames);
+    bool loops() const { return m_loop; }
+    // Only for the start's own caller settling its mode just after the start (see Mixer::settleLoop).
+    void setLoop(bool loop) { m_loop = loop; }
     // Fades out from wherever the envelope is; mix() then reports Released.
     void release(int fadeOutFrames);
-    // Adds the next frames to out (interleaved stereo). Gains move to target over rampFrames when target changes.
-    // Frames the loader has not decoded yet are silence and counted in starvedFrames.
-    Result mix(float* out, int frames, bool loop, StereoGain target, int rampFrames);
+    // Adds the next frames to out (interleaved stereo). Gains move to target (times the start's gain) over
+    // rampFrames when target changes. Frames the loader has not decoded yet are silence and counted in starvedFrames.
+    Result mix(float* out, int frames, StereoGain target, int rampFrames);
     // Empties the voice; the caller returns the hold to the loader.
     SampleHold* take();
 
@@ -46,6 +57,8 @@ private:
     uint32_t m_generation = 0;
     int64_t m_position = 0;
     bool m_releasing = false;
+    bool m_loop = false;
+    float m_startGain = 1.0f;
 
     float m_envelope = 0.0f;
     float m_envelopeTarget = 0.0f;

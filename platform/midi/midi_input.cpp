@@ -48,7 +48,7 @@ MidiInput::~MidiInput()
 
 bool MidiInput::openJack(const std::string& name, std::string& why)
 {
-    m_jack = JackMidiPort::open(name, &MidiInput::received, this, why);
+    m_jack = JackMidiPort::open(name, &MidiInput::received, this, why, &m_output);
     return m_jack != nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/audio/spsc_queue.h"
+#include "platform/midi/midi_out_ring.h"
 
 class RtMidiIn;
 
@@ -53,6 +54,10 @@ public:
     // Any thread: note-ons lost because the ring was full.
     std::uint64_t dropped() const { return m_dropped.load(std::memory_order_relaxed); }
 
+    // The output to a controller's lights, port "`name` out" on the same client: on JACK only (nullptr on the
+    // ALSA sequencer, where the program has no output yet). Its ring lives as long as the input.
+    MidiOutRing* output() { return m_jack ? &m_output : nullptr; }
+
 private:
     MidiInput(int readyFd, const char* systemName);
     bool openJack(const std::string& name, std::string& why);
@@ -71,6 +76,7 @@ private:
     // What RtMidi reported while open() ran on its caller's thread; later reports are ignored.
     std::atomic<std::thread::id> m_opener{};
     std::string m_openError;
+    MidiOutRing m_output;
     // Closed first in the destructor, so that their threads stop before the ring and the eventfd go.
     std::unique_ptr<JackMidiPort> m_jack;
     std::unique_ptr<RtMidiIn> m_alsa;

@@ -5,14 +5,27 @@
 
 namespace pad {
 
-QtMidiPump::QtMidiPump(MidiInput& input, EventGate& events, std::function<void(int note)> onNoteOn, QObject* parent)
+QtMidiPump::QtMidiPump(MidiInput& input, EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
+                       std::function<void()> onConnected, QObject* parent)
     : QObject(parent),
       m_input(input),
       m_events(events),
       m_onNoteOn(std::move(onNoteOn)),
+      m_onConnected(std::move(onConnected)),
       m_notifier(input.readyFd(), QSocketNotifier::Read)
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, [this] { deliver(); });
+    if (MidiOutRing* output = input.output(); output && m_onConnected) {
+        m_connections = std::make_unique<QSocketNotifier>(output->connectedFd(), QSocketNotifier::Read);
+        connect(m_connections.get(), &QSocketNotifier::activated, this, [this] { connected(); });
+    }
+}
+
+void QtMidiPump::connected()
+{
+    // Connections that came together are answered once.
+    if (m_input.output()->takeConnected())
+        m_events.dispatch([this] { m_onConnected(); });
 }
 
 void QtMidiPump::deliver()
@@ -20,8 +33,7 @@ void QtMidiPump::deliver()
     // Each note-on is dispatched as it is taken: should a handler open a nested event loop, later note-ons are
     // taken there and queued behind the ones still in the ring, so the order holds.
     m_input.takeNoteOns([this](const MidiNoteOn& noteOn) {
-        const int note = noteOn.note;
-        m_events.dispatch([this, note] { m_onNoteOn(note); });
+        m_events.dispatch([this, noteOn] { m_onNoteOn(noteOn); });
     });
 }
 

@@ -13,10 +13,17 @@ void Control::setVisible(bool visible)
     assign(m_visible, visible);
 }
 
+void Control::removeListener(ControlObserver* listener)
+{
+    std::erase(m_listeners, listener);
+}
+
 void Control::notify()
 {
     if (m_observer)
         m_observer->modelChanged();
+    for (ControlObserver* listener : m_listeners)
+        listener->modelChanged();
 }
 
 }  // namespace pad

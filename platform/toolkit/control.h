@@ -1,9 +1,10 @@
 #pragma once
 // What every control of the window has: its name as the layout gives it, its index in a control array (-1 when
-// it is not an element of one), its visibility, and the one view that observes it.
+// it is not an element of one), its visibility, the one view that observes it, and any listeners beside the view.
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/toolkit/control_observer.h"
 
@@ -26,6 +27,11 @@ public:
     // One observer at a time; nullptr detaches. The view must detach before it is destroyed.
     void setObserver(ControlObserver* observer) { m_observer = observer; }
     ControlObserver* observer() const { return m_observer; }
+
+    // Others that follow the model beside its view (a controller's lights): told after the view has taken a put,
+    // in the order they were added. They must not throw, and each removes itself before it is destroyed.
+    void addListener(ControlObserver* listener) { m_listeners.push_back(listener); }
+    void removeListener(ControlObserver* listener);
 
 protected:
     // Tells the view; called after every put, also when the value did not change.
@@ -50,6 +56,7 @@ private:
     int m_index = -1;
     bool m_visible = true;
     ControlObserver* m_observer = nullptr;
+    std::vector<ControlObserver*> m_listeners;
 };
 
 }  // namespace pad

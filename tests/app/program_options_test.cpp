@@ -32,6 +32,7 @@ TEST(ProgramOptions, NoWordsKeepEveryDefault)
     EXPECT_EQ(parsed.options.period, 0);
     EXPECT_FALSE(parsed.options.pulseOutputOnly);
     EXPECT_FALSE(parsed.options.recordMix);
+    EXPECT_TRUE(parsed.options.velocity);
 }
 
 TEST(ProgramOptions, PeriodFromTheWordsOrTheEnvironment)
@@ -68,6 +69,23 @@ TEST(ProgramOptions, RecordMixIsASwitch)
 {
     EXPECT_TRUE(parse({"--record-mix"}).options.recordMix);
     EXPECT_NE(parse({"--record-mix", "yes"}).error.find("unknown option \"yes\""), std::string::npos);
+    EXPECT_NE(parse({"--record-mix=yes"}).error.find("takes no value"), std::string::npos);
+}
+
+TEST(ProgramOptions, NoVelocityAloneOrAmongOthers)
+{
+    const std::vector<std::string> cases[] = {
+        {"--no-velocity"},
+        {"--period", "64", "--no-velocity"},
+        {"--no-velocity", "--output", "pulse"},
+    };
+    for (const auto& words : cases) {
+        const ParsedOptions parsed = parse(words);
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_FALSE(parsed.options.velocity);
+    }
+    // The other options leave it on.
+    EXPECT_TRUE(parse({"--period", "64", "--output", "pulse"}).options.velocity);
 }
 
 TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
@@ -87,6 +105,8 @@ TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
         {{"--output", "alsa"}, {}, "\"alsa\""},
         {{"--loud"}, {}, "unknown option \"--loud\""},
         {{"S1.mp3"}, {}, "unknown option"},
+        {{"--no-velocity=yes"}, {}, "takes no value"},
+        {{"--velocity"}, {}, "unknown option \"--velocity\""},
     };
     for (const Case& c : cases) {
         const ParsedOptions parsed = parse(c.words, c.environment);
@@ -98,7 +118,7 @@ TEST(ProgramOptions, HelpIsAskedAndNamesEveryOption)
 {
     EXPECT_TRUE(parse({"--help"}).helpAsked);
     EXPECT_TRUE(parse({"-h"}).helpAsked);
-    for (const char* option : {"--period", "--output", "--record-mix", "--help"})
+    for (const char* option : {"--period", "--output", "--record-mix", "--no-velocity", "--help"})
         EXPECT_NE(programUsage().find(option), std::string::npos) << option;
 }
 

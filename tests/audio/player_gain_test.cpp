@@ -1,4 +1,4 @@
-// The volume and balance laws, as heard on each channel, and how a player keeps its settings.
+// The volume, balance and velocity laws, as heard on each channel, and how a player keeps its settings.
 
 #include <cmath>
 
@@ -52,7 +52,67 @@ TEST(GainLaws, VolumeRisesMonotonicallyFromSilenceToUnity)
         EXPECT_GT(volumeGain(v), volumeGain(v - 1)) << v;
 }
 
+struct VelocityCase {
+    int velocity;
+    double decibels;  // against the same start at velocity 127
+};
+
+// (velocity / 127)^2: 127 is the pad as set, 64 about -12 dB, 1 all but silent; outside 1..127 it is clamped.
+const VelocityCase velocityCases[] = {
+    {127, 0.0}, {100, -4.15}, {64, -11.90}, {32, -23.95}, {1, -84.15}, {0, -84.15}, {300, 0.0},
+};
+
+class VelocityTest : public EngineTest, public ::testing::WithParamInterface<VelocityCase> {};
+
+TEST_P(VelocityTest, AStartSoundsAtItsVelocityOnTopOfVolumeAndBalance)
+{
+    const VelocityCase c = GetParam();
+    const std::string path = files.path("tone.wav");
+    writeSound(path, Rate, 2, 44100, sine(441.0, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    MediaPlayer& p = player(4);
+    p.settings.setVolume(80);
+    p.settings.setBalance(30);
+    p.setStartVelocity(c.velocity);
+    p.setURL(path);
+    settle();
+    const auto out = render(8800);
+    const double full = 0.5 / std::sqrt(2.0);
+    const double asSet[] = {full * 0.448, full * 0.64};  // volume 80, balance 30
+    for (int channel = 0; channel < 2; ++channel) {
+        const double level = rms(out, channel, 4400, 8800);
+        EXPECT_NEAR(20.0 * std::log10(level / asSet[channel]), c.decibels, 0.02) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Law, VelocityTest, ::testing::ValuesIn(velocityCases));
+
 class SettingsTest : public EngineTest {};
+
+TEST_F(SettingsTest, APlayingSampleKeepsItsVelocityAndTheNextStartTakesTheNewOne)
+{
+    const std::string path = files.path("tone.wav");
+    writeSound(path, Rate, 2, 4400, sine(441.0, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    MediaPlayer& p = player(6);
+    EXPECT_EQ(p.startVelocity(), 127);
+    p.settings.setVolume(100);
+    p.settings.setMode("loop", true);
+    p.setStartVelocity(64);
+    p.setURL(path);
+    settle();
+    render(441);
+    p.setStartVelocity(127);
+    const double full = 0.5 / std::sqrt(2.0);
+    const double struck = full * (64.0 / 127.0) * (64.0 / 127.0);
+    EXPECT_NEAR(rms(render(4400), 0, 0, 4400), struck, struck * 0.001) << "the playing sample changed its velocity";
+
+    // A volume change is heard on top of the start's velocity.
+    p.settings.setVolume(50);
+    EXPECT_NEAR(rms(render(4400 + 300), 0, 300, 4700), struck * 0.25, struck * 0.25 * 0.001);
+
+    p.setURL(path);
+    settle();
+    EXPECT_NEAR(rms(render(4400), 0, 100, 4400), full * 0.25, full * 0.25 * 0.01) << "the next start is as set";
+}
 
 TEST_F(SettingsTest, ChangesWhilePlayingAreHeardWithinTheRampAndKeptAcrossUrlCloseAndSetMode)
 {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tests/audio/engine_fixture.h"
 
@@ -82,18 +83,60 @@ TEST_F(PlaybackTest, LoopRepeatsWithoutGapOrClickUntilClose)
     EXPECT_EQ(p.playState(), MediaPlayer::Undefined);
 }
 
-TEST_F(PlaybackTest, LoopFlagOffDuringPlayLetsTheLoopEnd)
+// What a player's calls do to the loop of the sample they start: the mode travels with the start, the first mode
+// set after the URL put belongs to that start however far the audio thread has got, and any later mode waits for
+// the next start.
+enum class Step { LoopOn, LoopOff, Put, Play };
+
+struct LoopCase {
+    const char* name;
+    std::vector<Step> steps;
+    bool loops;
+};
+
+const LoopCase LoopCases[] = {
+    {"mode before the put", {Step::LoopOn, Step::Put}, true},
+    {"mode just after the put, as a pad's handler sets it", {Step::Put, Step::LoopOn}, true},
+    {"mode just after the put, the voice already begun", {Step::Put, Step::Play, Step::LoopOn}, true},
+    {"a cleared mode just after the put wins over the one before", {Step::LoopOn, Step::Put, Step::LoopOff}, false},
+    {"mode set on while it plays once", {Step::Put, Step::LoopOff, Step::Play, Step::LoopOn}, false},
+    {"mode set off while it loops", {Step::Put, Step::LoopOn, Step::Play, Step::LoopOff}, true},
+    {"a mode settled for an earlier start stays with it",
+     {Step::Put, Step::LoopOn, Step::LoopOff, Step::Put}, false},
+    {"the next start takes the mode set meanwhile",
+     {Step::Put, Step::LoopOff, Step::Play, Step::LoopOn, Step::Put}, true},
+};
+
+TEST_F(PlaybackTest, TheLoopModeIsTheStartsOwn)
 {
     const std::string path = loopTone();
-    MediaPlayer& p = player(2);
-    p.settings.setMode("loop", true);
-    p.setURL(path);
-    settle();
-    render(4400 * 2 + 50);
-    p.settings.setMode("loop", false);
-    const auto out = render(4400 * 2);
-    EXPECT_EQ(p.playState(), MediaPlayer::Stopped);
-    EXPECT_EQ(soundingFrames(out), 4400 - 50);
+    for (const LoopCase& c : LoopCases) {
+        SCOPED_TRACE(c.name);
+        MediaPlayer& p = player(2);
+        p.close();
+        p.settings.setMode("loop", false);
+        render(4400);  // the last case's voice fades out and ends
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Step::LoopOn: p.settings.setMode("loop", true); break;
+            case Step::LoopOff: p.settings.setMode("loop", false); break;
+            case Step::Put: p.setURL(path); break;
+            case Step::Play:
+                settle();
+                render(100);
+                break;
+            }
+        }
+        settle();
+        const auto out = render(4400 * 3);
+        if (c.loops) {
+            EXPECT_EQ(p.playState(), MediaPlayer::Playing);
+            EXPECT_EQ(soundingFrames(out), 4400 * 3);
+        } else {
+            EXPECT_EQ(p.playState(), MediaPlayer::Stopped);
+            EXPECT_LE(soundingFrames(out), 4400);
+        }
+    }
 }
 
 TEST_F(PlaybackTest, PuttingTheHeldFileAgainRestartsItFromTheBeginning)

@@ -38,6 +38,8 @@ public:
         // Device pixels per logical pixel for the program (QT_SCALE_FACTOR), as on a high-density screen; empty:
         // the toolkit's own choice, 1 on Xvfb.
         QString scaleFactor;
+        // The program's command line after its name.
+        QStringList programArguments;
     };
 
     // The tools a session with these options needs, by name; empty when all are on the PATH.

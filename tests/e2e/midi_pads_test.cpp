@@ -1,6 +1,6 @@
 // The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
 // sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard;
-// note-offs change nothing. The program gets a JACK server of this test's own, so that its port is the only one
+// note-offs change nothing, and a note-on's velocity sets how loud the pad is heard. The program gets a JACK server of this test's own, so that its port is the only one
 // named after it. Without any MIDI system the panel says so once and plays on, and a MIDI system that has stopped
 // answering holds up nothing.
 #include <QFile>
@@ -11,7 +11,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "tests/e2e/panel_fixture.h"
 #include "tests/e2e/sound_reading.h"
 #include "tests/midi/midi_server.h"
+#include "tests/midi/note_receiver.h"
 #include "tests/midi/note_sender.h"
 
 namespace pad::test {
@@ -31,6 +34,8 @@ protected:
     void prepare() override
     {
         HeardPanelTest::prepare();
+        // The sound is measured at the pulse server's monitor, also where the program could play to JACK.
+        m_programArguments << "--output" << "pulse";
         ::unsetenv("JACK_DEFAULT_SERVER");
         m_server = std::make_unique<MidiServer>();
         if (m_server->skip())
@@ -73,6 +78,118 @@ TEST_F(MidiPadsTest, ANoteOnTogglesThePadAtTheSamePlaceAndANoteOffChangesNothing
     EXPECT_TRUE(padsBecome([](int) { return Black; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_LT(loudest(listen(0.3)), Silence) << "silent once both pads stopped";
+}
+
+// Pad 1 (note 48) holds a one-shot of the default kit, shorter than a second.
+class MidiVelocityTest : public MidiPadsTest {
+protected:
+    // The loudest sample heard at the monitor while pad 1 plays once, struck at the velocity.
+    double struckPeak(NoteSender& controller, int velocity)
+    {
+        // The last strike's end shows first, so that this note starts the pad rather than stopping it.
+        EXPECT_TRUE(padBecomes(1, Black));
+        MonitorCapture heard;
+        EXPECT_TRUE(heard.start());
+        controller.send({0x90, 48, static_cast<unsigned char>(velocity)});
+        EXPECT_TRUE(padBecomes(1, Red));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the measurement window
+        return loudest(heard.stop());
+    }
+    static double decibels(double level, double reference) { return 20.0 * std::log10(level / reference); }
+};
+
+TEST_F(MidiVelocityTest, ThePadIsHeardAtTheSquareOfItsNotesVelocity)
+{
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    const double full = struckPeak(controller, 127);
+    ASSERT_GT(full, 0.01) << "pad 1 was not heard";
+    EXPECT_NEAR(decibels(struckPeak(controller, 64), full), -11.9, 1.0);
+    EXPECT_NEAR(decibels(struckPeak(controller, 32), full), -23.9, 1.5);
+    EXPECT_LT(struckPeak(controller, 1), Silence) << "velocity 1 is all but silent";
+    // A click after the notes plays the pad as set.
+    EXPECT_TRUE(padBecomes(1, Black));
+    MonitorCapture heard;
+    ASSERT_TRUE(heard.start());
+    clickPad(1);
+    EXPECT_TRUE(padBecomes(1, Red));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_NEAR(decibels(loudest(heard.stop()), full), 0.0, 0.5);
+}
+
+class NoVelocityTest : public MidiVelocityTest {
+protected:
+    void prepare() override
+    {
+        MidiVelocityTest::prepare();
+        m_programArguments << "--no-velocity";
+    }
+};
+
+TEST_F(NoVelocityTest, EveryNoteOnPlaysThePadAsSet)
+{
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    const double full = struckPeak(controller, 127);
+    ASSERT_GT(full, 0.01) << "pad 1 was not heard";
+    for (const int velocity : {64, 1})
+        EXPECT_NEAR(decibels(struckPeak(controller, velocity), full), 0.0, 0.5) << "velocity " << velocity;
+}
+
+// The controller's lights, as a client connected to the output port receives them.
+using Message = NoteReceiver::Message;
+Message lightOn(int note, int channel) { return {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note), 127}; }
+Message lightOff(int note, int channel) { return {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(note), 0}; }
+
+TEST_F(MidiPadsTest, TheControllersLightsFollowThePadsButtons)
+{
+    NoteReceiver lights("Pad Sampler:Pad Sampler out");
+    ASSERT_EQ(lights.problem(), "");
+    // On connection, every pad's state: all dark.
+    std::vector<Message> state = lights.waitFor(16);
+    std::sort(state.begin(), state.end());
+    std::vector<Message> dark;
+    for (int note = 36; note <= 51; ++note)
+        dark.push_back(lightOff(note, 0));
+    EXPECT_EQ(state, dark);
+    lights.take();
+    loopEveryPad();  // so that no pad ends before the tick part below
+
+    // A click on pad 1 (note 48), a note on channel 6 for pad 13 (note 36), then the key of pad 2 (note 49) on
+    // the note's channel.
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    clickPad(1);
+    EXPECT_EQ(lights.waitFor(1), (std::vector<Message>{lightOn(48, 0)}));
+    controller.send({0x95, 36, 100});
+    EXPECT_EQ(lights.waitFor(2), (std::vector<Message>{lightOn(48, 0), lightOn(36, 5)}));
+    desk().pressKey("2");
+    EXPECT_EQ(lights.waitFor(3), (std::vector<Message>{lightOn(48, 0), lightOn(36, 5), lightOn(49, 5)}));
+    lights.take();
+
+    // "SYN" stops pads 1, 2 and 13 and starts the other thirteen, in pad order.
+    clickControl("Command19");
+    std::vector<Message> syn = lights.waitFor(16);
+    std::vector<Message> expected;
+    for (int n = 1; n <= 16; ++n) {
+        const int note = 36 + (3 - (n - 1) / 4) * 4 + (n - 1) % 4;
+        expected.push_back(n == 1 || n == 2 || n == 13 ? lightOff(note, 5) : lightOn(note, 5));
+    }
+    EXPECT_EQ(syn, expected);
+    lights.take();
+
+    // Pads started after "Loop NONE" play once: the second "SYN" stops the thirteen and starts pads 1, 2 and 13,
+    // and the tick turns pad 1 black when its sample (the kit's shortest) has ended: its light goes dark then.
+    clickControl("Command20");
+    clickControl("Command19");
+    expected.clear();
+    for (int n = 1; n <= 16; ++n) {
+        const int note = 36 + (3 - (n - 1) / 4) * 4 + (n - 1) % 4;
+        expected.push_back(n == 1 || n == 2 || n == 13 ? lightOn(note, 5) : lightOff(note, 5));
+    }
+    EXPECT_EQ(lights.waitFor(16), expected);
+    EXPECT_TRUE(padBecomes(1, Black));
+    EXPECT_TRUE(lights.waitForMessage(lightOff(48, 5)));
 }
 
 // No MIDI system at all (no JACK server under the name the program is given, and no ALSA sequencer on this

@@ -1,5 +1,9 @@
 // The pad keys and a pad controller's notes: each reaches the pad at its place on the panel, through the pad's
 // own click handler, once a press.
+#include <cmath>
+#include <functional>
+#include <utility>
+
 #include "tests/instrument/instrument_fixture.h"
 
 namespace pad::test {
@@ -85,6 +89,46 @@ TEST_F(KeysAndNotesTest, NoteOnsPlayThePadAtTheSamePlaceOfAFourByFourController)
         instrument().noteOn(outside);
     EXPECT_EQ(redPads(), std::vector<int>{});
     EXPECT_EQ(f.bCommand1.BackColor(), colour::ButtonFace);
+}
+
+TEST_F(KeysAndNotesTest, ANoteOnStartsThePadAtItsVelocityAndAClickOrKeyAfterItPlaysThePadAsSet)
+{
+    writePadSample(1, 1.0);  // note 48, key 1
+    Form1& f = load();
+    f.WindowsMediaPlayer3.settings.setBalance(-40);  // a balance of its own, so that the velocity is seen on top
+    // The pad as set, clicked, is the reference of every level below.
+    const auto levelsOf = [this](const std::vector<float>& out) {
+        return std::pair{levelOf(out, 0), levelOf(out, 1)};
+    };
+    const auto heardOnce = [&](const std::function<void()>& strike) {
+        strike();
+        EXPECT_EQ(redPads(), std::vector<int>{1});
+        settle();
+        const auto levels = levelsOf(renderSeconds(0.3));
+        f.Command1.click();
+        renderSeconds(0.01);
+        return levels;
+    };
+    const auto asSet = heardOnce([&] { f.Command1.click(); });
+    ASSERT_NEAR(asSet.first, Amplitude * 0.25 / std::sqrt(2.0), 0.01);
+    ASSERT_NEAR(asSet.second, asSet.first * 0.6, 0.01);
+    const auto decibels = [](double level, double reference) { return 20.0 * std::log10(level / reference); };
+
+    const struct {
+        int velocity;
+        double decibels;
+    } cases[] = {{127, 0.0}, {64, -11.90}, {20, -32.11}, {1, -84.15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("velocity " + std::to_string(c.velocity));
+        const auto struck = heardOnce([&] { instrument().noteOn(48, c.velocity); });
+        EXPECT_NEAR(decibels(struck.first, asSet.first), c.decibels, 0.05);
+        EXPECT_NEAR(decibels(struck.second, asSet.second), c.decibels, 0.05);
+        EXPECT_EQ(f.WindowsMediaPlayer3.startVelocity(), 127) << "the velocity outlived its note";
+        const auto clicked = heardOnce([&] { f.Command1.click(); });
+        EXPECT_NEAR(decibels(clicked.first, asSet.first), 0.0, 0.05) << "a click after the note";
+        const auto keyed = heardOnce([&] { press(10); });
+        EXPECT_NEAR(decibels(keyed.first, asSet.first), 0.0, 0.05) << "a key after the note";
+    }
 }
 
 TEST_F(KeysAndNotesTest, TooltipsNameTheKeyAsTheLayoutPrintsItAndThePadsNote)

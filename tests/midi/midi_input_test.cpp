@@ -19,6 +19,7 @@
 #include "tests/midi/burst_sender.h"
 #include "tests/midi/connected_input.h"
 #include "tests/midi/midi_server.h"
+#include "tests/midi/note_receiver.h"
 #include "tests/midi/note_sender.h"
 
 namespace pad::test {
@@ -139,6 +140,34 @@ TEST_F(MidiInputOnJack, AFullRingKeepsTheOldestDropsTheRestAndCountsThem)
     m_sender->send({0x92, 60, 70});
     EXPECT_EQ(takeAtLeast(*m_input, 1), (Notes{{2, 60, 70}}));
     EXPECT_EQ(m_input->dropped(), count - MidiInput::capacity);
+}
+
+// The output to a controller's lights: a receiving client connected to "name out" gets what the UI put in the ring,
+// in order; its connection is news once, and a connection to the input is none.
+TEST_F(MidiInputOnJack, TheOutputSendsTheRingInOrderAndTellsOfAControllerConnecting)
+{
+    MidiOutRing* output = m_input->output();
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(output->takeConnected()) << "the sender connected to the input, not to the output";
+
+    NoteReceiver controller(m_name + ":" + m_name + " out");
+    ASSERT_EQ(controller.problem(), "");
+    ASSERT_TRUE(readable(output->connectedFd(), 20000)) << "the connection was not told";
+    EXPECT_TRUE(output->takeConnected());
+    EXPECT_FALSE(output->takeConnected()) << "one connection, told once";
+
+    // A whole ringful at once, lights on and off on every channel: none lost, none out of order.
+    std::vector<NoteReceiver::Message> expected;
+    for (std::size_t i = 0; i < MidiOutRing::capacity; ++i) {
+        const auto channel = static_cast<unsigned char>(i % 16);
+        const auto note = static_cast<unsigned char>(36 + i % 16);
+        const NoteReceiver::Message message = i % 3 == 2 ? NoteReceiver::Message{static_cast<unsigned char>(0x80 | channel), note, 0}
+                                                         : NoteReceiver::Message{static_cast<unsigned char>(0x90 | channel), note, 127};
+        expected.push_back(message);
+        ASSERT_TRUE(output->send({{message[0], message[1], message[2]}}));
+    }
+    EXPECT_EQ(controller.waitFor(expected.size()), expected);
+    EXPECT_EQ(output->dropped(), 0u);
 }
 
 // Runs `call` with standard error going to a file, and gives back what was written there.

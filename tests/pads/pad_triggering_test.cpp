@@ -72,6 +72,32 @@ TEST_F(TriggerTest, TheLoopFlagIsReadAtTheStartOnly)
     }
 }
 
+TEST_F(TriggerTest, APlayingPadSoundsWithTheLoopFlagItStartedWith)
+{
+    const std::string loop = writeLoop();  // 0.1 s
+    Form1& f = load();
+    f.PadSample(0) = loop;
+    f.PadSample(1) = loop;
+    f.Check2.setValue(1);
+    f.Command1.click();  // plays once
+    f.Command2.click();  // loops, though its handler sets the mode after the file
+    settle();
+    renderSeconds(0.02);
+    // Both boxes turned over while the pads play, one by one and through loop all / loop none.
+    f.Check1.click();
+    f.Check2.click();
+    f.Command17.click();
+    f.Command20.click();
+    f.Command17.click();
+    f.Check2.setValue(0);
+    const auto out = renderSeconds(0.5);
+    f.Timer1.tick();
+    EXPECT_EQ(f.Command1.BackColor(), colour::Black) << "the box ticked after the start made it loop";
+    EXPECT_EQ(f.Command2.BackColor(), colour::Red) << "the box cleared after the start ended the loop";
+    // After pad 1's end only pad 2 sounds, at the level of one pad.
+    EXPECT_NEAR(rms(out, 0, frames(0.2), frames(0.5)), Amplitude * 0.25 / std::sqrt(2.0), 0.002);
+}
+
 TEST_F(TriggerTest, OnlyExactRedCountsAsPlaying)
 {
     Form1& f = load();

@@ -107,6 +107,41 @@ TEST(ControlReadBack, APutTheViewRefusesFailsAndKeepsTheOldValue)
     EXPECT_EQ(button.Font().size, 8.25f);
 }
 
+TEST(ControlReadBack, ListenersFollowThePutsTheViewTakesWithoutTakingItsPlace)
+{
+    struct ReadingListener : ControlObserver {
+        explicit ReadingListener(const CommandButton& b) : button(b) {}
+        void modelChanged() override { seen.push_back(button.BackColor()); }
+        const CommandButton& button;
+        std::vector<OleColor> seen;
+    };
+    struct RefusingView : ControlObserver {
+        bool refuse = false;
+        void modelChanged() override
+        {
+            if (refuse)
+                throw std::runtime_error("refused");
+        }
+    } view;
+    CommandButton button;
+    ReadingListener first(button);
+    ReadingListener second(button);
+    button.setObserver(&view);
+    button.addListener(&first);
+    button.addListener(&second);
+    EXPECT_EQ(button.observer(), &view);
+    button.setBackColor(0x000000FF);
+    view.refuse = true;
+    EXPECT_THROW(button.setBackColor(0x00000000), std::runtime_error);
+    view.refuse = false;
+    button.removeListener(&first);
+    button.setBackColor(0x00000000);
+    button.setObserver(nullptr);
+    button.setBackColor(0x000000FF);  // without a view, the listeners are still told
+    EXPECT_EQ(first.seen, (std::vector<OleColor>{0x000000FF}));
+    EXPECT_EQ(second.seen, (std::vector<OleColor>{0x000000FF, 0x00000000, 0x000000FF}));
+}
+
 struct OptionFixture : ::testing::Test {
     ControlArray<OptionButton> options{"Option1", 16};
     OptionGroup group;

@@ -1,0 +1,53 @@
+#include "instrument/controller_lights.h"
+
+#include "instrument/pad_notes.h"
+#include "panel/form1.h"
+#include "platform/toolkit/colour.h"
+
+namespace pad {
+
+ControllerLights::ControllerLights(Form1& form, Send send) : m_form(form), m_send(std::move(send)), m_grid(form)
+{
+    for (int pad = 0; pad < 16; ++pad) {
+        m_watches[pad].lights = this;
+        m_watches[pad].pad = pad;
+        m_lit[pad] = m_form.padButton(pad).BackColor() == colour::Red;
+        m_form.padButton(pad).addListener(&m_watches[pad]);
+    }
+}
+
+ControllerLights::~ControllerLights()
+{
+    for (int pad = 0; pad < 16; ++pad)
+        m_form.padButton(pad).removeListener(&m_watches[pad]);
+}
+
+void ControllerLights::sendState()
+{
+    for (int pad = 0; pad < 16; ++pad) {
+        m_lit[pad] = m_form.padButton(pad).BackColor() == colour::Red;
+        sendLight(pad, m_lit[pad]);
+    }
+}
+
+void ControllerLights::padChanged(int pad)
+{
+    // Every put tells the listeners, also one that keeps the colour (the tick blackens black pads each second).
+    const bool lit = m_form.padButton(pad).BackColor() == colour::Red;
+    if (lit == m_lit[pad])
+        return;
+    m_lit[pad] = lit;
+    sendLight(pad, lit);
+}
+
+void ControllerLights::sendLight(int pad, bool lit)
+{
+    const auto note = static_cast<std::uint8_t>(noteOf(m_grid.placeOf(pad)));
+    const auto channel = static_cast<std::uint8_t>(m_channel);
+    if (lit)
+        m_send(static_cast<std::uint8_t>(0x90 | channel), note, 127);
+    else
+        m_send(static_cast<std::uint8_t>(0x80 | channel), note, 0);
+}
+
+}  // namespace pad
