@@ -2,6 +2,7 @@
 // A bounded single-producer single-consumer queue of small plain values. Neither side locks or allocates, so the
 // audio thread may be either end. Capacity is a power of two.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -36,10 +37,14 @@ public:
         return value;
     }
 
-    // Either thread; a snapshot.
+    // Any thread, a third one included; a snapshot within 0..Capacity. The head is read first: both counters only
+    // grow and the tail never falls behind the head, so a tail read later can only be ahead. Between the two reads
+    // the producer may have refilled what the consumer took, hence the clamp.
     std::size_t size() const
     {
-        return m_tail.load(std::memory_order_acquire) - m_head.load(std::memory_order_acquire);
+        const std::size_t head = m_head.load(std::memory_order_acquire);
+        const std::size_t tail = m_tail.load(std::memory_order_acquire);
+        return std::min(tail - head, Capacity);
     }
 
 private:
