@@ -38,7 +38,7 @@ public:
     int sampleRate() const { return m_sampleRate; }
 
     // Audio thread: writes frames of interleaved stereo, summed in float and limited to -1..1.
-    void render(float* out, int frames);
+    void render(float* out, int frames) noexcept;
 
     // UI thread. A new generation means "what the slot played before is over"; the loader's start for it follows.
     uint32_t beginStart(int slot);
