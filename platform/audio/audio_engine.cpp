@@ -32,9 +32,13 @@ AudioEngine::~AudioEngine()
     // A dropout is the one fault a player hears but cannot see: say it once, when the program ends.
     const uint64_t underruns = m_device->underruns();
     const uint64_t waited = m_mixer->starvedFrames();
-    if (underruns > 0 || waited > 0)
-        std::fprintf(stderr, "padsampler: %llu output underruns, %llu frames waited for decoding during this run\n",
-                     static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(waited));
+    const uint64_t lost = m_mixer->lostHolds();
+    if (underruns > 0 || waited > 0 || lost > 0)
+        std::fprintf(stderr,
+                     "padsampler: %llu output underruns, %llu frames waited for decoding, %llu samples not given back "
+                     "during this run\n",
+                     static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(waited),
+                     static_cast<unsigned long long>(lost));
 }
 
 std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)

@@ -62,6 +62,8 @@ public:
     uint64_t framesRendered() const { return m_framesRendered.load(std::memory_order_relaxed); }
     uint64_t starvedFrames() const { return m_starvedFrames.load(std::memory_order_relaxed); }
     uint64_t clippedSamples() const { return m_clippedSamples.load(std::memory_order_relaxed); }
+    // Samples the audio thread could not give back because the return queue was full; leaked, never freed there.
+    uint64_t lostHolds() const { return m_lostHolds.load(std::memory_order_relaxed); }
     // The generation whose first frames were last mixed on the slot.
     uint32_t startedGeneration(int slot) const;
     int activeVoices() const { return m_activeVoices.load(std::memory_order_relaxed); }
