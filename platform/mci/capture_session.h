@@ -20,7 +20,7 @@ class WavFile;
 class CaptureSession {
 public:
     struct Settings {
-        std::size_t blockFrames = 1024;                   // frames per read: also the longest wait of a stop
+        std::size_t blockFrames = 1024;                   // frames per read: what a stop may give up
         std::size_t ringBytes = 4 * 176400;               // room for a writer that stalls this long
         std::chrono::milliseconds sizeInterval{1000};     // how often the sizes are rewritten and the file flushed
     };
@@ -32,8 +32,9 @@ public:
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
 
-    // UI thread. Ends the capture after the block being read, writes what the ring holds, rewrites the sizes and
-    // joins both threads. The file itself is not flushed here.
+    // UI thread. Ends the capture, writes what the ring holds, rewrites the sizes and joins both threads; the block
+    // being read is given up when the source cannot finish it at once (a frozen server). The file itself is not
+    // flushed here.
     void stop();
 
     // Any thread.
@@ -52,6 +53,7 @@ private:
     WavFile& m_file;
     Settings m_settings;
     std::size_t m_frameBytes;
+    std::size_t m_sampleRate;
     std::vector<std::byte> m_block;  // the capture thread's read buffer, allocated before it starts
     FrameRing m_ring;
     std::atomic<bool> m_stopping{false};
