@@ -26,6 +26,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, int slots)
 
 AudioEngine::~AudioEngine()
 {
+    m_ui.check("AudioEngine::~AudioEngine");
     // No render may run while the loader frees the samples the mixer still holds.
     m_device->stop();
     m_loader->shutdown();
@@ -58,6 +59,7 @@ int AudioEngine::sampleRate() const
 
 void AudioEngine::start(int slot, const std::string& path)
 {
+    m_ui.check("AudioEngine::start");
     const uint32_t generation = m_mixer->beginStart(slot);
     m_device->wake();
     m_loader->request(slot, generation, path);
@@ -65,21 +67,25 @@ void AudioEngine::start(int slot, const std::string& path)
 
 void AudioEngine::stop(int slot)
 {
+    m_ui.check("AudioEngine::stop");
     m_mixer->stop(slot);
 }
 
 void AudioEngine::setGains(int slot, float left, float right)
 {
+    m_ui.check("AudioEngine::setGains");
     m_mixer->setGains(slot, {left, right});
 }
 
 void AudioEngine::setLoop(int slot, bool loop)
 {
+    m_ui.check("AudioEngine::setLoop");
     m_mixer->setLoop(slot, loop);
 }
 
 bool AudioEngine::isPlaying(int slot) const
 {
+    m_ui.check("AudioEngine::isPlaying");
     return m_mixer->isPlaying(slot);
 }
 
