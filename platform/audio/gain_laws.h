@@ -11,6 +11,7 @@
 
 namespace pad {
 
+// [any] Every function here: pure arithmetic.
 struct StereoGain {
     float left;
     float right;

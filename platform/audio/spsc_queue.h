@@ -15,7 +15,7 @@ class SpscQueue {
     static_assert((Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
 
 public:
-    // Producer thread only. False when full: the value was not queued.
+    // The producer's thread only (for the engine's queues: [loader] for starts, [audio] for returns). False when full: the value was not queued.
     bool push(const T& value)
     {
         const std::size_t tail = m_tail.load(std::memory_order_relaxed);
@@ -26,7 +26,7 @@ public:
         return true;
     }
 
-    // Consumer thread only.
+    // The consumer's thread only ([audio] for starts, [loader] for returns).
     std::optional<T> pop()
     {
         const std::size_t head = m_head.load(std::memory_order_relaxed);
@@ -37,7 +37,7 @@ public:
         return value;
     }
 
-    // Any thread, a third one included; a snapshot within 0..Capacity. The head is read first: both counters only
+    // [any] A third thread included; a snapshot within 0..Capacity. The head is read first: both counters only
     // grow and the tail never falls behind the head, so a tail read later can only be ahead. Between the two reads
     // the producer may have refilled what the consumer took, hence the clamp.
     std::size_t size() const

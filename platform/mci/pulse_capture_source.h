@@ -17,10 +17,11 @@ namespace pad {
 
 class PulseCaptureSource : public CaptureSource {
 public:
-    // blockFrames is the size of the blocks the capture thread reads; the server is asked for fragments of it.
+    // [UI] blockFrames is the size of the blocks the capture thread reads; the server is asked for fragments of it.
     explicit PulseCaptureSource(std::size_t blockFrames);
     ~PulseCaptureSource() override;
 
+    // As CaptureSource: [capture] open, read; [any] interrupt.
     bool open(const WaveFormat& format) override;
     bool read(std::span<std::byte> block) override;
     void interrupt() override;
