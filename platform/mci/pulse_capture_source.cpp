@@ -5,6 +5,7 @@
 #include <pulse/stream.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace pad {
@@ -13,6 +14,8 @@ namespace {
 // The longest a read waits on the server before it looks at its interrupt flag again; the wake-up of interrupt()
 // normally cuts it short.
 constexpr int StepMicroseconds = 100'000;
+// The opener gives up on a silent server long before this; past it the abandoned open stops polling as well.
+constexpr auto OpenGiveUp = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -64,11 +67,15 @@ bool PulseCaptureSource::open(const WaveFormat& format)
     m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Pad sampler");
     if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
         return false;
+    const auto giveUpAt = std::chrono::steady_clock::now() + OpenGiveUp;
+    const auto waiting = [&] {
+        return !m_interrupted.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUpAt && step();
+    };
     for (;;) {
         const pa_context_state_t state = pa_context_get_state(m_context);
         if (state == PA_CONTEXT_READY)
             break;
-        if (!PA_CONTEXT_IS_GOOD(state) || m_interrupted.load(std::memory_order_acquire) || !step())
+        if (!PA_CONTEXT_IS_GOOD(state) || !waiting())
             return false;
     }
     m_stream = pa_stream_new(m_context, "Recording", &spec, nullptr);
@@ -85,7 +92,7 @@ bool PulseCaptureSource::open(const WaveFormat& format)
         const pa_stream_state_t state = pa_stream_get_state(m_stream);
         if (state == PA_STREAM_READY)
             return true;
-        if (!PA_STREAM_IS_GOOD(state) || m_interrupted.load(std::memory_order_acquire) || !step())
+        if (!PA_STREAM_IS_GOOD(state) || !waiting())
             return false;
     }
 }
