@@ -58,7 +58,8 @@ public:
     bool postStart(const StartCommand& command);
     void markFailed(int slot, uint32_t generation);
     SampleHold* takeReturned();
-    // [loader, UI] Once no audio thread runs any more (the loader's shutdown, the mixer's destructor): every hold still queued or playing.
+    // [loader, UI] Once no audio thread runs any more (the loader's shutdown, the mixer's destructor): every hold
+    // still queued or playing.
     std::vector<SampleHold*> takeAllHolds();
 
     // [any] What the audio thread has done so far.

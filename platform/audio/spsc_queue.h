@@ -15,7 +15,8 @@ class SpscQueue {
     static_assert((Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
 
 public:
-    // The producer's thread only (for the engine's queues: [loader] for starts, [audio] for returns). False when full: the value was not queued.
+    // The producer's thread only (for the engine's queues: [loader] for starts, [audio] for returns). False when
+    // full: the value was not queued.
     bool push(const T& value)
     {
         const std::size_t tail = m_tail.load(std::memory_order_relaxed);

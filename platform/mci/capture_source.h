@@ -16,10 +16,11 @@ namespace pad {
 class CaptureSource {
 public:
     virtual ~CaptureSource() = default;
-    // [capture] (the opener's thread) Connects to the input in the format; false when no input can be reached. It may block: callers bound the
-    // wait themselves (see openCaptureSourceWithin).
+    // [capture] (the opener's thread) Connects to the input in the format; false when no input can be reached. It
+    // may block: callers bound the wait themselves (see openCaptureSourceWithin).
     virtual bool open(const WaveFormat& format) = 0;
-    // [capture] Blocks until the block is filled with the next frames; false when the input is lost or after interrupt().
+    // [capture] Blocks until the block is filled with the next frames; false when the input is lost or after
+    // interrupt().
     virtual bool read(std::span<std::byte> block) = 0;
     // [any] Once open has returned: a read running now or later gives up soon (within a tenth of a second
     // for the real source), however the input behaves. A source whose reads never wait long needs nothing here.

@@ -25,7 +25,8 @@ public:
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
 
-    // [writer] Appends PCM bytes; false (and lastError set) when they cannot all be written or the WAV would pass 4 GiB.
+    // [writer] Appends PCM bytes; false (and lastError set) when they cannot all be written or the WAV would pass
+    // 4 GiB.
     bool append(const std::byte* data, std::size_t bytes);
     // [writer, UI] (the UI once the writer has stopped) Writes the sizes of what has been appended into the header.
     bool updateSizes();
