@@ -1,5 +1,6 @@
 #pragma once
-// Where the mix goes: a real output stream, a silent clock, or a test that renders by hand.
+// Where the mix goes: a real output stream, a silent clock, or a test that renders by hand. Thread words as in
+// platform/threads.h.
 
 #include <cstdint>
 #include <string>
@@ -10,21 +11,26 @@ class Mixer;
 
 class AudioDevice {
 public:
+    // [UI, supervisor] The thread that owns the device.
     virtual ~AudioDevice() = default;
+    // [any] Fixed once the device is open.
     virtual int sampleRate() const = 0;
     virtual int periodFrames() const = 0;
-    // Begins calling mixer.render() on the device's own thread (or, for a manual device, on the caller's).
+    // [UI, supervisor] Begins calling mixer.render() on the device's own thread (or, for a manual device, on the
+    // caller's).
     virtual void start(Mixer& mixer) = 0;
-    // Returns once no render() runs or will run.
+    // [UI, supervisor] Returns once no render() runs or will run: the one promise that lets render move between
+    // threads without a lock.
     virtual void stop() = 0;
+    // [UI, supervisor]
     virtual std::string describe() const = 0;
-    // True once the device has gone away for good (its server died, it was unplugged); it then renders no more.
+    // [any] True once the device has gone away for good (its server died, it was unplugged); it then renders no more.
     virtual bool lost() const { return false; }
-    // Not the audio thread. rest(): nothing plays, the device may stop asking for frames; wake(): a start is coming,
+    // [UI, supervisor] rest(): nothing plays, the device may stop asking for frames; wake(): a start is coming,
     // ask again at once. Devices that cannot rest ignore both.
     virtual void rest() {}
     virtual void wake() {}
-    // Any thread: how often the server ran out of frames from this device (where the device can tell).
+    // [any] How often the server ran out of frames from this device (where the device can tell).
     virtual uint64_t underruns() const { return 0; }
 };
 

@@ -27,6 +27,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, int slots)
 
 AudioEngine::~AudioEngine()
 {
+    m_ui.check("AudioEngine::~AudioEngine");
     // No render may run while the loader frees the samples the mixer still holds.
     m_device->stop();
     m_mixer->setTap(nullptr);
@@ -34,9 +35,13 @@ AudioEngine::~AudioEngine()
     // A dropout is the one fault a player hears but cannot see: say it once, when the program ends.
     const uint64_t underruns = m_device->underruns();
     const uint64_t waited = m_mixer->starvedFrames();
-    if (underruns > 0 || waited > 0)
-        std::fprintf(stderr, "padsampler: %llu output underruns, %llu frames waited for decoding during this run\n",
-                     static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(waited));
+    const uint64_t lost = m_mixer->lostHolds();
+    if (underruns > 0 || waited > 0 || lost > 0)
+        std::fprintf(stderr,
+                     "padsampler: %llu output underruns, %llu frames waited for decoding, %llu samples not given back "
+                     "during this run\n",
+                     static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(waited),
+                     static_cast<unsigned long long>(lost));
 }
 
 std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)
@@ -59,6 +64,7 @@ int AudioEngine::sampleRate() const
 
 uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
 {
+    m_ui.check("AudioEngine::start");
     const uint32_t generation = m_mixer->beginStart(slot);
     m_device->wake();
     m_loader->request(slot, generation, path, terms);
@@ -67,21 +73,25 @@ uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
 
 void AudioEngine::stop(int slot)
 {
+    m_ui.check("AudioEngine::stop");
     m_mixer->stop(slot);
 }
 
 void AudioEngine::setGains(int slot, float left, float right)
 {
+    m_ui.check("AudioEngine::setGains");
     m_mixer->setGains(slot, {left, right});
 }
 
 void AudioEngine::settleLoop(int slot, uint32_t generation, bool loop)
 {
+    m_ui.check("AudioEngine::settleLoop");
     m_mixer->settleLoop(slot, generation, loop);
 }
 
 bool AudioEngine::isPlaying(int slot) const
 {
+    m_ui.check("AudioEngine::isPlaying");
     return m_mixer->isPlaying(slot);
 }
 

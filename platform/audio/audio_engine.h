@@ -1,12 +1,14 @@
 #pragma once
 // The sound engine behind the players: one output stream, a slot (voice) per player, samples decoded off the UI
-// thread. Members are called from the UI thread unless they say otherwise.
+// thread. Thread words as in platform/threads.h; the UI thread is the one that made the engine, and in debug builds
+// a UI-side call from any other ends the program.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/audio/voice.h"
+#include "platform/threads.h"
 
 namespace pad {
 
@@ -18,38 +20,42 @@ class AudioEngine {
 public:
     static constexpr int DefaultSlots = 18;
 
-    // Plays through the given device (an SDL stream, the silent clock, or a manual device in tests).
+    // [UI] Plays through the given device (an SDL stream, the silent clock, or a manual device in tests).
     AudioEngine(std::unique_ptr<AudioDevice> device, int slots = DefaultSlots);
+    // [UI] Stops the device, then frees every sample; prints the end-of-run line when something went wrong.
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // The default output of the desktop; when none opens, a silent clock of its own keeps samples starting and
-    // ending, and one line on standard error says why there is no sound. A lost output is opened again when it is
-    // back (see ReconnectingOutput).
+    // [UI] The default output of the desktop; when none opens, a silent clock of its own keeps samples starting
+    // and ending, and one line on standard error says why there is no sound. A lost output is opened again when it
+    // is back (see ReconnectingOutput).
     static std::unique_ptr<AudioEngine> openDefaultOutput(int slots = DefaultSlots);
 
+    // [any] Fixed for the engine's life.
     int slots() const;
     int sampleRate() const;
+    // [UI]
     AudioDevice& device() { return *m_device; }
 
-    // Starts the file on a slot from its beginning, replacing what the slot played; returns at once with the start's
-    // generation. The terms (loop, the start's own gain) hold for that start alone.
+    // [UI] Starts the file on a slot from its beginning, replacing what the slot played; returns at once with the
+    // start's generation. The terms (loop, the start's own gain) hold for that start alone.
     uint32_t start(int slot, const std::string& path, StartTerms terms = {});
-    // Fades the slot out over a few milliseconds.
+    // [UI] Fades the slot out over a few milliseconds.
     void stop(int slot);
-    // Linear gains per channel, applied with a short ramp.
+    // [UI] Linear gains per channel, applied with a short ramp.
     void setGains(int slot, float left, float right);
-    // Gives the start `generation` another loop flag, for a caller that sets the mode just after the start.
+    // [UI] Gives the start `generation` another loop flag, for a caller that sets the mode just after the start.
     void settleLoop(int slot, uint32_t generation, bool loop);
-    // True from start until the slot's sample ended by itself or could not be played.
+    // [UI] True from start until the slot's sample ended by itself or could not be played.
     bool isPlaying(int slot) const;
 
-    // Diagnostics for tests and benchmarks.
+    // [UI] Diagnostics for tests and benchmarks; the members of each say their own threads.
     Mixer& mixer() { return *m_mixer; }
     SampleLoader& loader() { return *m_loader; }
 
 private:
+    UiThreadCheck m_ui;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<SampleLoader> m_loader;
     std::unique_ptr<AudioDevice> m_device;

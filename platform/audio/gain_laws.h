@@ -14,6 +14,7 @@
 
 namespace pad {
 
+// [any] Every function here: pure arithmetic.
 struct StereoGain {
     float left;
     float right;

@@ -10,6 +10,7 @@ namespace pad {
 
 class ManualDevice : public AudioDevice {
 public:
+    // [UI] Every member; render makes the calling thread the audio thread for its length.
     ManualDevice(int sampleRate, int periodFrames) : m_sampleRate(sampleRate), m_periodFrames(periodFrames) {}
 
     int sampleRate() const override { return m_sampleRate; }

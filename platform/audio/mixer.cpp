@@ -7,9 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+#include "platform/audio/denormal_scope.h"
 
 namespace pad {
 
@@ -164,12 +162,9 @@ void Mixer::acceptStarts()
     }
 }
 
-void Mixer::render(float* out, int frames)
+void Mixer::render(float* out, int frames) noexcept
 {
-#if defined(__SSE__)
-    // Flush denormals: fades towards zero must not slow the mix down.
-    _mm_setcsr(_mm_getcsr() | 0x8040);
-#endif
+    const DenormalScope flushDenormals;
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
     acceptStarts();
     int active = 0;

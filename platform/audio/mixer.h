@@ -2,6 +2,7 @@
 // The real-time mix: a fixed set of slots (one per player), each with a playing voice and a fading one. The audio
 // thread calls render(); the UI thread steers slots through atomics; the loader thread delivers decoded samples
 // through a queue and takes them back through another, so the audio thread never locks, allocates or frees.
+// Thread words as in platform/threads.h.
 
 #include <atomic>
 #include <cstdint>
@@ -32,18 +33,20 @@ public:
     static constexpr double FadeOutSeconds = 0.005;
     static constexpr double GainRampSeconds = 0.005;
 
+    // [UI] Made and destroyed with the engine, while no render runs.
     Mixer(int slots, int sampleRate);
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
+    // [any] Fixed for the mixer's life.
     int slots() const { return m_slotCount; }
     int sampleRate() const { return m_sampleRate; }
 
-    // Audio thread: writes frames of interleaved stereo, summed in float and limited to -1..1.
-    void render(float* out, int frames);
+    // [audio] Writes frames of interleaved stereo, summed in float and limited to -1..1.
+    void render(float* out, int frames) noexcept;
 
-    // UI thread. A new generation means "what the slot played before is over"; the loader's start for it follows.
+    // [UI] A new generation means "what the slot played before is over"; the loader's start for it follows.
     uint32_t beginStart(int slot);
     void stop(int slot);
     void setGains(int slot, StereoGain gain);
@@ -53,25 +56,28 @@ public:
     // From beginStart until the sample ended by itself, could not be played, or stop.
     bool isPlaying(int slot) const;
 
-    // Any thread.
+    // [any]
     uint32_t requestedGeneration(int slot) const;
 
-    // UI thread: every rendered period, after limiting, also goes to the tap (nullptr: to none).
+    // [UI] Every rendered period, after limiting, also goes to the tap (nullptr: to none).
     void setTap(MixTap* tap);
-    // Any thread: a reader listens to the tap, so the output must keep rendering even with nothing playing.
+    // [any] A reader listens to the tap, so the output must keep rendering even with nothing playing.
     bool tapListening() const;
 
-    // Loader thread.
+    // [loader]
     bool postStart(const StartCommand& command);
     void markFailed(int slot, uint32_t generation);
     SampleHold* takeReturned();
-    // Loader thread, once no audio thread runs any more: every hold still queued or playing.
+    // [loader, UI] Once no audio thread runs any more (the loader's shutdown, the mixer's destructor): every hold
+    // still queued or playing.
     std::vector<SampleHold*> takeAllHolds();
 
-    // Any thread: what the audio thread has done so far.
+    // [any] What the audio thread has done so far.
     uint64_t framesRendered() const { return m_framesRendered.load(std::memory_order_relaxed); }
     uint64_t starvedFrames() const { return m_starvedFrames.load(std::memory_order_relaxed); }
     uint64_t clippedSamples() const { return m_clippedSamples.load(std::memory_order_relaxed); }
+    // Samples the audio thread could not give back because the return queue was full; leaked, never freed there.
+    uint64_t lostHolds() const { return m_lostHolds.load(std::memory_order_relaxed); }
     // The generation whose first frames were last mixed on the slot.
     uint32_t startedGeneration(int slot) const;
     int activeVoices() const { return m_activeVoices.load(std::memory_order_relaxed); }

@@ -19,20 +19,23 @@ namespace pad {
 
 class PulseOutput : public AudioDevice {
 public:
+    // [UI, supervisor] Every member but the [any] ones below; libpulse's thread renders, and stop() returns after
+    // its last render.
     // Null, with the reason, when no server answers within a short time, or when one answers but gives no stream
     // (no sink, say): then serverAnswered is true.
     static std::unique_ptr<PulseOutput> open(int rate, int period, std::string& error, bool& serverAnswered);
     ~PulseOutput() override;
 
+    // [any]
     int sampleRate() const override { return m_rate; }
     int periodFrames() const override { return m_period; }
     void start(Mixer& mixer) override;
     void stop() override;
     std::string describe() const override;
-    bool lost() const override { return m_lost.load(); }
+    bool lost() const override { return m_lost.load(); }  // [any]
     void rest() override;
     void wake() override;
-    uint64_t underruns() const override { return m_underruns.load(); }
+    uint64_t underruns() const override { return m_underruns.load(); }  // [any]
 
 private:
     PulseOutput(int rate, int period) : m_rate(rate), m_period(period) {}

@@ -6,6 +6,6 @@
 
 namespace pad {
 
-void raiseToRealtimeOnce(bool& done);
+void raiseToRealtimeOnce(bool& done);  // [audio]
 
 }  // namespace pad

@@ -19,21 +19,22 @@ namespace pad {
 
 class ReconnectingOutput : public AudioDevice {
 public:
+    // [UI] Every member but the [any] ones; its own supervisor thread watches and swaps the inner device.
     // Tries the real output once at once; says on standard error why there is no sound if it fails.
     ReconnectingOutput(int rate, int period);
     ~ReconnectingOutput() override;
 
-    int sampleRate() const override { return m_rate; }
+    int sampleRate() const override { return m_rate; }  // [any]
     int periodFrames() const override;
     void start(Mixer& mixer) override;
     void stop() override;
     std::string describe() const override;
     void wake() override;
-    uint64_t underruns() const override;
+    uint64_t underruns() const override;  // [any]
 
-    // Any thread: true while the real output plays (false on the silent clock).
+    // [any] True while the real output plays (false on the silent clock).
     bool sounding() const { return m_sounding.load(); }
-    // Any thread: true while the output rests because nothing plays.
+    // [any] True while the output rests because nothing plays.
     bool resting() const { return m_resting.load(); }
 
 private:

@@ -17,24 +17,26 @@ public:
     static constexpr int MaxChunks = 8192;  // about 100 minutes at 44.1 kHz; longer files are cut there
     static constexpr int64_t MaxFrames = ChunkFrames * MaxChunks;
 
+    // [loader] Made there and freed there (or by the loader's shutdown on the UI thread, once its thread has ended);
+    // the audio thread reads it through a hold.
     Sample();
     ~Sample();
     Sample(const Sample&) = delete;
     Sample& operator=(const Sample&) = delete;
 
-    // Loader thread. Copies interleaved stereo frames; returns how many fitted (fewer only at MaxFrames).
+    // [loader] Copies interleaved stereo frames; returns how many fitted (fewer only at MaxFrames).
     int64_t append(const float* stereo, int64_t frames);
-    // Loader thread. No frames follow; the sample is playable if it holds any.
+    // [loader] No frames follow; the sample is playable if it holds any.
     void finish();
 
-    // Any thread. Read complete() before framesReady(): once complete, framesReady() is the final length.
+    // [any] Read complete() before framesReady(): once complete, framesReady() is the final length.
     bool complete() const { return m_complete.load(std::memory_order_acquire); }
     int64_t framesReady() const { return m_framesReady.load(std::memory_order_acquire); }
 
-    // Any thread, for frames below framesReady(): the chunk holding frame index << ChunkShift.
+    // [any] For frames below framesReady(): the chunk holding frame index << ChunkShift.
     const float* chunk(int64_t index) const { return m_chunks[index]; }
 
-    // Decoded bytes, for the cache's budget.
+    // [loader] Decoded bytes, for the cache's budget.
     std::size_t bytes() const;
 
 private:

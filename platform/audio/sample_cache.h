@@ -20,6 +20,7 @@ struct FileStamp {
 
 class SampleCache {
 public:
+    // [loader] Every member.
     explicit SampleCache(std::size_t budgetBytes) : m_budget(budgetBytes) {}
 
     std::shared_ptr<const Sample> find(const std::string& path, const FileStamp& stamp);

@@ -67,6 +67,15 @@ bool SampleDecoder::open(const std::string& path, std::string& error)
     m_fileBlock.assign(static_cast<std::size_t>(BlockFrames) * static_cast<std::size_t>(m_fileChannels), 0.0f);
     m_stereo.assign(BlockFrames * 2, 0.0f);
     m_full = false;
+    const double ratio = static_cast<double>(m_outputRate) / m_fileRate;
+    // A header may claim any rate: one the converter cannot take would make its output buffer huge (a 1 Hz file,
+    // 1.5 GB) for nothing but silence.
+    if (m_fileRate != m_outputRate && !src_is_valid_ratio(ratio)) {
+        error = "a rate of " + std::to_string(m_fileRate) + " Hz, which cannot be converted to " +
+                std::to_string(m_outputRate) + " Hz";
+        close();
+        return false;
+    }
     if (m_fileRate != m_outputRate) {
         int status = 0;
         m_resampler = src_new(SRC_SINC_MEDIUM_QUALITY, 2, &status);
@@ -75,7 +84,6 @@ bool SampleDecoder::open(const std::string& path, std::string& error)
             close();
             return false;
         }
-        const double ratio = static_cast<double>(m_outputRate) / m_fileRate;
         m_converted.assign(static_cast<std::size_t>(BlockFrames * ratio + 64) * 2, 0.0f);
     }
     return true;

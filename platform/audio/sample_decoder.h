@@ -17,6 +17,7 @@ class SampleDecoder {
 public:
     static constexpr int BlockFrames = 4096;
 
+    // [loader] Every member (and any one thread that decodes on its own, as the tests and the fuzzer do).
     explicit SampleDecoder(int outputRate);
     ~SampleDecoder();
     SampleDecoder(const SampleDecoder&) = delete;

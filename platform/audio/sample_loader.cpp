@@ -1,5 +1,6 @@
 #include "platform/audio/sample_loader.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -12,7 +13,8 @@ namespace pad {
 
 namespace {
 
-// While nothing decodes, the loader still wakes now and then to free the samples the mixer gave back.
+// While nothing decodes but the mixer holds samples, the loader wakes now and then to free those it gave back: the
+// audio thread cannot signal a condition variable. With nothing out at all it sleeps until the next request.
 constexpr auto IdleWake = std::chrono::milliseconds(20);
 
 bool stampOf(const std::string& path, FileStamp& stamp)
@@ -30,6 +32,8 @@ bool stampOf(const std::string& path, FileStamp& stamp)
 SampleLoader::SampleLoader(Mixer& mixer, int outputRate) : m_mixer(mixer), m_outputRate(outputRate)
 {
     m_thread = std::thread([this] { run(); });
+    // Named so that top, a debugger and the tests can tell it from the other threads.
+    ::pthread_setname_np(m_thread.native_handle(), "pad-loader");
 }
 
 SampleLoader::~SampleLoader()
@@ -95,8 +99,11 @@ void SampleLoader::run()
     while (true) {
         {
             std::unique_lock lock(m_mutex);
-            if (m_jobs.empty())
-                m_wake.wait_for(lock, IdleWake, [this] { return m_stopping || !m_requests.empty(); });
+            const auto called = [this] { return m_stopping || !m_requests.empty(); };
+            if (m_jobs.empty() && m_outstandingHolds == 0)
+                m_wake.wait(lock, called);
+            else if (m_jobs.empty())
+                m_wake.wait_for(lock, IdleWake, called);
             if (m_stopping)
                 return;
             batch.swap(m_requests);

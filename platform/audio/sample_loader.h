@@ -25,25 +25,26 @@ class SampleLoader {
 public:
     static constexpr std::size_t CacheBudgetBytes = std::size_t{1} << 30;
 
+    // [UI] Starts the loader thread; the destructor shuts it down as shutdown() does.
     SampleLoader(Mixer& mixer, int outputRate);
     ~SampleLoader();
     SampleLoader(const SampleLoader&) = delete;
     SampleLoader& operator=(const SampleLoader&) = delete;
 
-    // UI thread; returns at once. The generation is the mixer's for this start; the terms go with its start command.
+    // [UI] Returns at once. The generation is the mixer's for this start; the terms go with its start command.
     void request(int slot, uint32_t generation, const std::string& path, StartTerms terms = {});
 
-    // UI thread, with the audio thread stopped: ends the loader thread and frees every sample the mixer held.
+    // [UI] With the audio thread stopped: ends the loader thread and frees every sample the mixer held.
     void shutdown();
 
-    // Any thread: blocks until every request made so far has been answered (delivered to the mixer or failed).
+    // [UI, any] Blocks until every request made so far has been answered (delivered to the mixer or failed).
     // For tests and benchmarks, which then know the next render starts the voice.
     void waitAnswered();
-    // Any thread: as waitAnswered, and every file is decoded to its end. Tests that render faster than real time
+    // [UI, any] As waitAnswered, and every file is decoded to its end. Tests that render faster than real time
     // wait for this, or they would outrun the decoding.
     void waitIdle();
 
-    // Any thread: samples decoded so far, and the reason the last file failed (for diagnostics).
+    // [any] Samples decoded so far, and the reason the last file failed (for diagnostics).
     uint64_t decodedFiles() const;
     std::string lastError() const;
 

@@ -12,6 +12,7 @@ namespace pad {
 
 class SdlDevice : public AudioDevice {
 public:
+    // [UI, supervisor] Every member; SDL's own thread renders, and stop() returns after its last render.
     // Null, with the reason in error, when no output opens.
     // allowRateChange: take the device's own rate (a fresh engine); otherwise SDL converts to the wanted one.
     static std::unique_ptr<SdlDevice> open(int wantedRate, int wantedPeriod, bool allowRateChange, std::string& error);

@@ -12,6 +12,7 @@ namespace pad {
 
 class SilentClockDevice : public AudioDevice {
 public:
+    // [UI, supervisor] Every member; it renders on a clock thread of its own, which stop() joins.
     SilentClockDevice(int sampleRate, int periodFrames) : m_sampleRate(sampleRate), m_periodFrames(periodFrames) {}
     ~SilentClockDevice() override { stop(); }
 

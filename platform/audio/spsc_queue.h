@@ -2,6 +2,7 @@
 // A bounded single-producer single-consumer queue of small plain values. Neither side locks or allocates, so the
 // audio thread may be either end. Capacity is a power of two.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -14,7 +15,8 @@ class SpscQueue {
     static_assert((Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
 
 public:
-    // Producer thread only. False when full: the value was not queued.
+    // The producer's thread only (for the engine's queues: [loader] for starts, [audio] for returns). False when
+    // full: the value was not queued.
     bool push(const T& value)
     {
         const std::size_t tail = m_tail.load(std::memory_order_relaxed);
@@ -25,7 +27,7 @@ public:
         return true;
     }
 
-    // Consumer thread only.
+    // The consumer's thread only ([audio] for starts, [loader] for returns).
     std::optional<T> pop()
     {
         const std::size_t head = m_head.load(std::memory_order_relaxed);
@@ -36,10 +38,14 @@ public:
         return value;
     }
 
-    // Either thread; a snapshot.
+    // [any] A third thread included; a snapshot within 0..Capacity. The head is read first: both counters only
+    // grow and the tail never falls behind the head, so a tail read later can only be ahead. Between the two reads
+    // the producer may have refilled what the consumer took, hence the clamp.
     std::size_t size() const
     {
-        return m_tail.load(std::memory_order_acquire) - m_head.load(std::memory_order_acquire);
+        const std::size_t head = m_head.load(std::memory_order_acquire);
+        const std::size_t tail = m_tail.load(std::memory_order_acquire);
+        return std::min(tail - head, Capacity);
     }
 
 private:

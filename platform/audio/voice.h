@@ -26,6 +26,8 @@ struct StartTerms {
 class Voice {
 public:
     enum class Result { Idle, Playing, Ended, Released };
+    // [audio] Every member: a voice belongs to its mixer slot, which only the render touches (and takeAllHolds, once
+    // no render runs).
 
     bool busy() const { return m_hold != nullptr; }
     bool releasing() const { return m_releasing; }

@@ -2,6 +2,8 @@
 
 #include "platform/mci/wav_file.h"
 
+#include <algorithm>
+
 namespace pad {
 
 CaptureSession::CaptureSession(std::unique_ptr<CaptureSource> source, WavFile& file, const Settings& settings)
@@ -9,6 +11,7 @@ CaptureSession::CaptureSession(std::unique_ptr<CaptureSource> source, WavFile& f
       m_file(file),
       m_settings(settings),
       m_frameBytes(file.format().alignment()),
+      m_sampleRate(std::max<std::size_t>(file.format().samplesPerSec, 1)),
       m_block(settings.blockFrames * m_frameBytes),
       m_ring(settings.ringBytes - settings.ringBytes % m_frameBytes)
 {
@@ -24,6 +27,14 @@ CaptureSession::~CaptureSession()
 void CaptureSession::stop()
 {
     m_stopping.store(true, std::memory_order_release);
+    // The block being read normally arrives within its own length; a frozen server would hold it, and the window
+    // with it, so past a grace of about two blocks the read is given up, and with it that block.
+    const auto blockTime = std::chrono::milliseconds(1000 * m_settings.blockFrames / m_sampleRate);
+    const auto giveUpAt = std::chrono::steady_clock::now() + 2 * blockTime + std::chrono::milliseconds(50);
+    while (!m_captureDone.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUpAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!m_captureDone.load(std::memory_order_acquire))
+        m_source->interrupt();
     if (m_captureThread.joinable())
         m_captureThread.join();
     if (m_writerThread.joinable())
@@ -36,7 +47,8 @@ void CaptureSession::capture()
     const std::uint64_t frames = m_settings.blockFrames;
     while (!m_stopping.load(std::memory_order_acquire)) {
         if (!m_source->read(m_block)) {
-            m_inputLost.store(true, std::memory_order_release);
+            if (!m_stopping.load(std::memory_order_acquire))
+                m_inputLost.store(true, std::memory_order_release);
             break;
         }
         if (m_ring.push(m_block))

@@ -2,7 +2,7 @@
 // One run of a take from "record" to "stop": a capture thread that reads blocks from the source into a fixed ring,
 // and a writer thread that drains the ring into the WAV file and rewrites its sizes at a fixed interval, so that a
 // killed process leaves a file playable up to about its last interval. A block that finds the ring full is dropped
-// and counted; the capture thread never waits for the writer.
+// and counted; the capture thread never waits for the writer. Thread words as in platform/threads.h.
 
 #include "platform/mci/capture_source.h"
 #include "platform/mci/frame_ring.h"
@@ -20,23 +20,24 @@ class WavFile;
 class CaptureSession {
 public:
     struct Settings {
-        std::size_t blockFrames = 1024;                   // frames per read: also the longest wait of a stop
+        std::size_t blockFrames = 1024;                   // frames per read: what a stop may give up
         std::size_t ringBytes = 4 * 176400;               // room for a writer that stalls this long
         std::chrono::milliseconds sizeInterval{1000};     // how often the sizes are rewritten and the file flushed
     };
 
-    // UI thread. Starts both threads on an opened source; the file must outlive the session.
+    // [UI] Starts both threads on an opened source; the file must outlive the session.
     CaptureSession(std::unique_ptr<CaptureSource> source, WavFile& file, const Settings& settings);
-    // Stops as stop does.
+    // [UI] Stops as stop does.
     ~CaptureSession();
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
 
-    // UI thread. Ends the capture after the block being read, writes what the ring holds, rewrites the sizes and
-    // joins both threads. The file itself is not flushed here.
+    // [UI] Ends the capture, writes what the ring holds, rewrites the sizes and joins both threads; the block
+    // being read is given up when the source cannot finish it at once (a frozen server). The file itself is not
+    // flushed here.
     void stop();
 
-    // Any thread.
+    // [any]
     std::uint64_t capturedFrames() const { return m_captured.load(std::memory_order_relaxed); }
     std::uint64_t droppedFrames() const { return m_dropped.load(std::memory_order_relaxed); }
     bool inputLost() const { return m_inputLost.load(std::memory_order_acquire); }
@@ -52,6 +53,7 @@ private:
     WavFile& m_file;
     Settings m_settings;
     std::size_t m_frameBytes;
+    std::size_t m_sampleRate;
     std::vector<std::byte> m_block;  // the capture thread's read buffer, allocated before it starts
     FrameRing m_ring;
     std::atomic<bool> m_stopping{false};

@@ -10,6 +10,7 @@
 
 namespace pad {
 
+// [any] A parse of one command on the caller's thread.
 class CommandWords {
 public:
     explicit CommandWords(std::string_view command);

@@ -11,22 +11,23 @@ namespace pad {
 
 class FrameRing {
 public:
-    // Allocates the whole ring now, on the calling (UI) thread.
+    // [UI] Allocates the whole ring now.
     explicit FrameRing(std::size_t capacity);
 
+    // [any]
     std::size_t capacity() const { return m_data.size(); }
 
-    // Capture thread: copies the block in, or leaves the ring as it was and returns false when it does not fit.
+    // [capture] Copies the block in, or leaves the ring as it was and returns false when it does not fit.
     bool push(std::span<const std::byte> block);
 
-    // Writer thread: the bytes ready to read, as up to two spans in order; valid until consume.
+    // [writer] The bytes ready to read, as up to two spans in order; valid until consume.
     struct Readable {
         std::span<const std::byte> first;
         std::span<const std::byte> second;
         std::size_t size() const { return first.size() + second.size(); }
     };
     Readable readable() const;
-    // Writer thread: releases the first bytes of what readable gave.
+    // [writer] Releases the first bytes of what readable gave.
     void consume(std::size_t bytes);
 
 private:

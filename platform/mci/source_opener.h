@@ -8,7 +8,7 @@
 
 namespace pad {
 
-// UI thread. Makes a source with the factory and opens it on a thread of its own, waiting at most timeout. A source
+// [UI] Makes a source with the factory and opens it on a thread of its own, waiting at most timeout. A source
 // that has not answered by then is abandoned to that thread, which frees it when its open returns; nullptr comes
 // back for it as for a source that could not be opened.
 std::unique_ptr<CaptureSource> openCaptureSourceWithin(const CaptureSourceFactory& factory, const WaveFormat& format,

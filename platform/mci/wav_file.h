@@ -16,33 +16,38 @@ namespace pad {
 
 class WavFile {
 public:
-    // Creates the file with a 44-byte header and reserves reserveBytes of disk for it, so that a folder that
+    // [UI] Creates the file with a 44-byte header and reserves reserveBytes of disk for it, so that a folder that
     // cannot be written or a full disk fails here. Returns nullptr and sets error (an errno value) on failure.
     static std::unique_ptr<WavFile> createTemporary(const WaveFormat& format, std::size_t reserveBytes, int& error);
 
+    // [UI] Once the writer has stopped.
     ~WavFile();
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
 
-    // Appends PCM bytes; false (and lastError set) when they cannot all be written or the WAV would pass 4 GiB.
+    // [writer] Appends PCM bytes; false (and lastError set) when they cannot all be written or the WAV would pass
+    // 4 GiB.
     bool append(const std::byte* data, std::size_t bytes);
-    // Writes the sizes of what has been appended into the header.
+    // [writer, UI] (the UI once the writer has stopped) Writes the sizes of what has been appended into the header.
     bool updateSizes();
-    // Waits until what has been written is on the disk.
+    // [writer, UI] Waits until what has been written is on the disk.
     bool flush();
-    // updateSizes, cuts the file at the counted size and flushes it.
+    // [UI] updateSizes, cuts the file at the counted size and flushes it.
     bool finish();
 
-    // Renames the file to name, relative to the current directory; fails with EEXIST rather than replace a file.
+    // [UI] Renames the file to name, relative to the current directory; fails with EEXIST rather than replace a file.
     // Returns 0 or an errno value; after success the file is no longer temporary.
     int saveAs(const std::string& name);
-    // Deletes a temporary file; a saved one stays.
+    // [UI] Deletes a temporary file; a saved one stays.
     void discard();
 
+    // [any] Fixed when made.
     const WaveFormat& format() const { return m_format; }
+    // [writer, UI] (the UI once the writer has stopped)
     std::uint64_t dataBytes() const { return m_dataBytes; }
-    // The absolute path of the file as it is named now.
+    // [UI] The absolute path of the file as it is named now.
     const std::string& path() const { return m_path; }
+    // [UI]
     bool isTemporary() const { return m_temporary; }
     int lastError() const { return m_lastError; }
 

@@ -22,6 +22,7 @@ struct FormatRequest {
 
 class WaveAudioDevice {
 public:
+    // [UI] Every member, under the interpreter's lock: the recorder's commands come from the UI thread.
     explicit WaveAudioDevice(const WaveAudioOptions& options);
     // Closing: stops a recording and deletes its take, unless a failure has kept it for the user.
     ~WaveAudioDevice();

@@ -18,14 +18,15 @@ class WaveAudioDevice;
 
 class WaveAudioInterpreter : public MciInterpreter {
 public:
-    // The product's interpreter: capture from the sound server's default input.
+    // [UI] The product's interpreter: capture from the sound server's default input.
     WaveAudioInterpreter();
     explicit WaveAudioInterpreter(WaveAudioOptions options);
-    // Closes every device, as "close all" does.
+    // [UI] Closes every device, as "close all" does.
     ~WaveAudioInterpreter() override;
 
+    // [any] One command at a time under its lock; the recorder calls from the UI thread.
     MciError send(std::string_view command, std::string& reply) override;
-    // The fixed text of the code; for the code of the last failure, followed by what is known of it (kept until
+    // [any] The fixed text of the code; for the code of the last failure, followed by what is known of it (kept until
     // the next failure).
     std::string errorText(MciError code) override;
 

@@ -9,6 +9,7 @@
 
 namespace pad {
 
+// [UI] Made and read there; the factory runs on the opener's thread.
 struct WaveAudioOptions {
     // Makes the source of each take and of the check at open; the default reads the sound server's default input.
     CaptureSourceFactory source;

@@ -5,6 +5,7 @@
 
 namespace pad {
 
+// [any] A plain value.
 struct WaveFormat {
     std::uint32_t samplesPerSec = 44100;
     std::uint16_t bitsPerSample = 16;

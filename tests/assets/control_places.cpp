@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "panel/stored_layout.h"
+#include "tests/places/control_place.h"
 
 namespace assets_test {
 namespace {
@@ -71,8 +72,10 @@ std::vector<ControlPlace> controlPlaces() {
         std::string name(c.name);
         if (c.index >= 0) name += "(" + std::to_string(c.index) + ")";
         const AreaOf* area = areaOf(c.name);
-        ControlPlace place{name, c.left, c.top, c.left + c.width, c.top + c.height, false,
+        const pad::test::TwipsBox box = pad::test::twipsBox(c);
+        ControlPlace place{name, box.left, box.top, box.right, box.bottom, false,
                            area ? area->ground : Ground::Unknown, area ? area->legend : Legend::None};
+        // A line keeps its ends in their stored order: the checks walk it from the first to the second.
         if (c.kind == pad::StoredControl::Kind::Line)
             place = {name, c.x1, c.y1, c.x2, c.y2, true, place.ground, place.legend};
         // Start-up moves the volume bars and pan lamps from their stored places: the bars to x 5400 + 200 i with

@@ -10,6 +10,8 @@
 
 #include "tests/assets/control_places.h"
 #include "tests/assets/image_probe.h"
+#include "platform/toolkit/twips.h"
+#include "tests/places/control_place.h"
 
 namespace assets_test {
 namespace {
@@ -19,7 +21,8 @@ struct Span {
     int first, last;  // inclusive; first > last when the span covers no whole pixel
 };
 Span pixels(double from, double to, int inset) {
-    return {static_cast<int>(std::ceil(from / 15.0)) + inset, static_cast<int>(std::floor(to / 15.0)) - 1 - inset};
+    return {static_cast<int>(std::ceil(pad::twipsToPixels(from))) + inset,
+            static_cast<int>(std::floor(pad::twipsToPixels(to))) - 1 - inset};
 }
 
 struct Box {
@@ -28,8 +31,8 @@ struct Box {
 // Small controls (the pan lamps are 3 pixels wide) are checked to their edges; larger ones one pixel in, so that
 // JPEG ringing at their borders does not count.
 Box innerBox(const ControlPlace& c) {
-    const int insetX = (c.x1 - c.x0) / 15.0 >= 6 ? 1 : 0;
-    const int insetY = (c.y1 - c.y0) / 15.0 >= 6 ? 1 : 0;
+    const int insetX = pad::twipsToPixels(c.x1 - c.x0) >= 6 ? 1 : 0;
+    const int insetY = pad::twipsToPixels(c.y1 - c.y0) >= 6 ? 1 : 0;
     return {pixels(c.x0, c.x1, insetX), pixels(c.y0, c.y1, insetY)};
 }
 
@@ -104,7 +107,7 @@ std::string groundProblem(const Image& img, const ControlPlace& c) {
             break;
         }
         case Ground::Screen: {
-            const int x = static_cast<int>(std::lround(c.x0 / 15.0));
+            const int x = pad::test::toPixel(c.x0);
             const Span ys = pixels(std::min(c.y0, c.y1), std::max(c.y0, c.y1), 0);
             for (int y = ys.first; y <= ys.last; ++y)
                 if (!hasTone(img.at(x, y), Tone::Blue)) {
@@ -116,7 +119,7 @@ std::string groundProblem(const Image& img, const ControlPlace& c) {
         case Ground::LampLine: {
             all(Tone::Light);
             // The printed line runs under the lamp's bottom edge over its whole travel of 200 twips either way.
-            const int y = static_cast<int>(std::floor(c.y1 / 15.0));
+            const int y = static_cast<int>(std::floor(pad::twipsToPixels(c.y1)));
             const Span xs = pixels(c.x0 - 200, c.x1 + 200, 0);
             for (int x = xs.first; x <= xs.last; ++x)
                 if (std::min(img.at(x, y).luma(), img.at(x, y + 1).luma()) > 120) {
@@ -146,8 +149,8 @@ std::string groundProblem(const Image& img, const ControlPlace& c) {
             break;
         }
     }
-    const int x0 = static_cast<int>(c.x0 / 15), x1 = static_cast<int>(c.x1 / 15);
-    const int y0 = static_cast<int>(c.y0 / 15), y1 = static_cast<int>(c.y1 / 15);
+    const int x0 = pad::test::toPixel(c.x0), x1 = pad::test::toPixel(c.x1);
+    const int y0 = pad::test::toPixel(c.y0), y1 = pad::test::toPixel(c.y1);
     int ink = -1;
     switch (c.legend) {
         case Legend::None: break;
@@ -164,16 +167,15 @@ void outline(Image& img, const ControlPlace& c, Rgb colour) {
         if (img.contains(x, y)) img.at(x, y) = colour;
     };
     if (c.isLine) {
-        const double steps = std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0)) / 15.0 + 1;
+        const double steps = pad::twipsToPixels(std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0))) + 1;
         for (int i = 0; i <= steps; ++i) {
             const double t = i / steps;
-            put(static_cast<int>(std::lround((c.x0 + t * (c.x1 - c.x0)) / 15)),
-                static_cast<int>(std::lround((c.y0 + t * (c.y1 - c.y0)) / 15)));
+            put(pad::test::toPixel(c.x0 + t * (c.x1 - c.x0)), pad::test::toPixel(c.y0 + t * (c.y1 - c.y0)));
         }
         return;
     }
-    const int x0 = static_cast<int>(std::lround(c.x0 / 15)), x1 = static_cast<int>(std::lround(c.x1 / 15)) - 1;
-    const int y0 = static_cast<int>(std::lround(c.y0 / 15)), y1 = static_cast<int>(std::lround(c.y1 / 15)) - 1;
+    const int x0 = pad::test::toPixel(c.x0), x1 = pad::test::toPixel(c.x1) - 1;
+    const int y0 = pad::test::toPixel(c.y0), y1 = pad::test::toPixel(c.y1) - 1;
     for (int x = x0; x <= x1; ++x) put(x, y0), put(x, y1);
     for (int y = y0; y <= y1; ++y) put(x0, y), put(x1, y);
 }

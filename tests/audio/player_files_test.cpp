@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/sample_decoder.h"
 #include "tests/audio/engine_fixture.h"
 
 namespace pad::test {
@@ -27,6 +29,20 @@ struct FileCase {
 void toneFile(const std::string& path, int rate, int channels, double seconds, double hz, int format = 0)
 {
     writeSound(path, rate, channels, static_cast<long>(seconds * rate), sine(hz, 0.5, rate), format);
+}
+
+// A 16-bit mono WAV written byte by byte, so that its header can claim a rate no encoder would write.
+void wavClaimingRate(const std::string& path, std::uint32_t rate, int frames = 64)
+{
+    std::ofstream file(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 2;
+    file.write("RIFF", 4), u32(36 + dataBytes), file.write("WAVEfmt ", 8), u32(16);
+    u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    file.write("data", 4), u32(dataBytes);
+    for (int i = 0; i < frames; ++i)
+        u16(static_cast<std::uint16_t>(i % 2 ? 8000 : -8000));
 }
 
 void cut(const std::string& path, double keep)
@@ -58,6 +74,7 @@ const FileCase fileCases[] = {
     {"mono.wav", Expect::Plays, [](const std::string& p) { toneFile(p, 44100, 1, 0.5, 440.0); }, 0.5, 440.0},
     {"six channels.wav", Expect::Plays, [](const std::string& p) { toneFile(p, 44100, 6, 0.5, 440.0); }, 0.5, 440.0},
     {"8 kHz.wav", Expect::Plays, [](const std::string& p) { toneFile(p, 8000, 2, 0.5, 440.0); }, 0.5, 440.0},
+    {"1 Hz.wav", Expect::Fails, [](const std::string& p) { wavClaimingRate(p, 1); }},
     {"192 kHz.wav", Expect::Plays, [](const std::string& p) { toneFile(p, 192000, 2, 0.5, 440.0); }, 0.5, 440.0},
     {"stereo.mp3", Expect::Plays,
      [](const std::string& p) { writeMp3(p, 44100, 2, 22050, sine(440.0, 0.5)); }, 0.5, 440.0},
@@ -113,6 +130,30 @@ TEST_P(FileTest, PlaysAtPitchAndLengthOrFailsQuietly)
 
 INSTANTIATE_TEST_SUITE_P(Files, FileTest, ::testing::ValuesIn(fileCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The decoder refuses a rate that its converter cannot take, at open, before it makes any buffer for it: a
+// 172-byte file claiming 1 Hz used to make the loader take 1.5 GB, for silence.
+TEST(DecoderRates, ARateBeyondTheConvertersReachIsRefusedAtOpen)
+{
+    struct Case {
+        std::uint32_t rate;
+        bool opens;
+    };
+    TempFolder files;
+    // 44100 / 256 = 172.3: the converter takes ratios up to 256.
+    for (const Case c : {Case{1, false}, Case{100, false}, Case{172, false}, Case{173, true}, Case{8000, true},
+                         Case{44100, true}}) {
+        SCOPED_TRACE(c.rate);
+        const std::string path = files.path(std::to_string(c.rate) + ".wav");
+        wavClaimingRate(path, c.rate);
+        SampleDecoder decoder(44100);
+        std::string error;
+        EXPECT_EQ(decoder.open(path, error), c.opens) << error;
+        if (!c.opens) {
+            EXPECT_NE(error.find(std::to_string(c.rate) + " Hz"), std::string::npos) << error;
+        }
+    }
+}
 
 // A 44.1 kHz file on a 48 kHz device keeps its length and pitch.
 class RateTest : public EngineTest {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -40,6 +42,35 @@ TEST(SpscQueue, TwoThreadsPassAMillionValuesInOrder)
     }
     producer.join();
     EXPECT_FALSE(queue.pop());
+}
+
+TEST(SpscQueue, SizeSeenFromAThirdThreadStaysWithinCapacity)
+{
+    // The engine asks for pendingStarts from the UI thread while the loader pushes and the audio thread pops.
+    constexpr std::size_t capacity = 8;
+    SpscQueue<std::uint64_t, capacity> queue;
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+        for (std::uint64_t i = 0; i < 2'000'000;)
+            if (queue.push(i))
+                ++i;
+    });
+    std::thread consumer([&] {
+        for (std::uint64_t taken = 0; taken < 2'000'000;)
+            if (queue.pop())
+                ++taken;
+        done = true;
+    });
+    std::size_t largest = 0;
+    std::uint64_t reads = 0;
+    while (!done) {
+        largest = std::max(largest, queue.size());
+        ++reads;
+    }
+    producer.join();
+    consumer.join();
+    EXPECT_LE(largest, capacity) << "over " << reads << " reads";
+    EXPECT_EQ(queue.size(), 0u);
 }
 
 }  // namespace

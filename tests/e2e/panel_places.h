@@ -1,6 +1,7 @@
 #pragma once
 // Where the person finds a control on the screen: its box from the panel's stored layout, in pixels at 15 twips a
-// pixel, rounded as the panel's views round it. The window stands at the screen's top left corner once shown.
+// pixel, rounded as the panel's views round it (tests/places/control_place.h). The window stands at the screen's top
+// left corner once shown.
 
 #include <QPoint>
 #include <QRect>

@@ -2,36 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
-#include "panel/stored_layout.h"
+#include "tests/places/control_place.h"
 
 namespace pad::test {
 
 namespace {
 
-constexpr double TwipsPerPixel = 15.0;
-
 const StoredControl* find(std::string_view name, int index)
 {
-    for (const StoredControl& control : storedControls())
-        if (control.name == name && control.index == index)
-            return &control;
-    ADD_FAILURE() << "the stored layout has no " << name << " (" << index << ")";
-    return nullptr;
+    try {
+        return &storedControl(name, index);
+    } catch (const std::invalid_argument& error) {
+        ADD_FAILURE() << error.what();
+        return nullptr;
+    }
 }
 
-Point at(double xTwips, double yTwips)
-{
-    return {static_cast<int>(xTwips / TwipsPerPixel), static_cast<int>(yTwips / TwipsPerPixel)};
-}
+Point toPoint(PixelPoint p) { return {p.x, p.y}; }
 
 }  // namespace
 
 Point centreOf(std::string_view name, int index)
 {
     const StoredControl* c = find(name, index);
-    return c ? at(c->left + c->width / 2, c->top + c->height / 2) : Point{};
+    return c ? toPoint(pixelBox(*c).centre()) : Point{};
 }
 
 Point alongSlider(std::string_view name, double fraction)
@@ -39,7 +36,7 @@ Point alongSlider(std::string_view name, double fraction)
     const StoredControl* c = find(name, -1);
     // The thumb's travel leaves a little room at each end of the control.
     const double margin = 150;
-    return c ? at(c->left + c->width / 2, c->top + margin + fraction * (c->height - 2 * margin)) : Point{};
+    return c ? toPoint(pixelAt(c->left + c->width / 2, c->top + margin + fraction * (c->height - 2 * margin))) : Point{};
 }
 
 Point padButton(int n)

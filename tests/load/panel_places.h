@@ -1,6 +1,6 @@
 #pragma once
 // Where the panel's controls stand on the screen, in pixels, read from the panel's own stored layout: the window
-// covers the screen from its top left corner, at 15 twips a pixel.
+// covers the screen from its top left corner, at 15 twips a pixel, rounded as the views round (tests/places).
 #include <string_view>
 
 #include "tests/load/x_session.h"

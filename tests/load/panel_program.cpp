@@ -125,7 +125,7 @@ std::string dropoutLine(const std::string& standardError)
 
 Dropouts dropouts(const std::string& standardError)
 {
-    // "padsampler: N output underruns, M frames waited for decoding during this run"
+    // "padsampler: N output underruns, M frames waited for decoding, K samples not given back during this run"
     Dropouts counts;
     const std::string line = dropoutLine(standardError);
     if (!line.empty())

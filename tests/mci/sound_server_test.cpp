@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <csignal>
 #include <linux/capability.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -275,6 +277,70 @@ TEST_F(SoundServer, ServerThatNeverAnswersDoesNotHoldTheCaller)
         EXPECT_EQ(mci("open new type waveaudio alias capture"), MciErrNoCaptureDevice);
     }
     ::close(silent);  // the abandoned connect now fails and its thread ends
+}
+
+// Freezes the test command's sound server (SIGSTOP) for as long as it lives, as a server hung by a stuck driver or a
+// debugger would be; it runs again however the test ends.
+class FrozenServer {
+public:
+    FrozenServer()
+    {
+        const char* state = std::getenv("PAD_SOUND_STATE");
+        std::ifstream file(std::string(state ? state : "") + "/server.pid");
+        file >> m_pid;
+        if (m_pid > 0 && ::kill(m_pid, SIGSTOP) != 0)
+            m_pid = 0;
+    }
+    ~FrozenServer() { thaw(); }
+    bool frozen() const { return m_pid > 0; }
+    void thaw()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+TEST_F(SoundServer, StopReturnsWhileTheServerIsFrozenAndKeepsWhatWasRecorded)
+{
+    PulseTonePlayer tone;
+    ASSERT_TRUE(tone.playing()) << "no sound server: start one with tools/sound-server.sh";
+    ASSERT_EQ(startRecorderTake(), MciOk);
+    std::this_thread::sleep_for(1500ms);
+    std::string before;
+    ASSERT_EQ(mci("status capture frames", &before), MciOk);
+    FrozenServer freeze;
+    ASSERT_TRUE(freeze.frozen()) << "PAD_SOUND_STATE names no server.pid of a server this test may stop";
+    std::this_thread::sleep_for(300ms);
+
+    // The stop runs on a thread of its own so that a hang shows as a failure, not as a test that never ends.
+    std::atomic<bool> returned{false};
+    MciError stopped = MciOk;
+    std::thread stopper([&] {
+        stopped = mci("stop capture");
+        returned = true;
+    });
+    for (int i = 0; i < 1000 && !returned; ++i)
+        std::this_thread::sleep_for(10ms);
+    const bool returnedWhileFrozen = returned;
+    freeze.thaw();  // lets a hung stop return, so that the test can end
+    stopper.join();
+    ASSERT_TRUE(returnedWhileFrozen) << "stop waited on the frozen server";
+    EXPECT_EQ(stopped, MciOk);
+
+    ASSERT_EQ(mci("save capture 26_12_2026_07_00_00.WAV"), MciOk);
+    ASSERT_EQ(mci("close capture"), MciOk);
+    WavSamples r = readWavSamples("26_12_2026_07_00_00.WAV");
+    EXPECT_GE(static_cast<std::uint64_t>(r.info.frames), std::stoull(before)) << "the take lost what came before the freeze";
+    EXPECT_GT(r.info.frames, 44100) << "a second and a half was recorded before the freeze";
+    // What was recorded is the tone, not silence: the file keeps the take's frames as captured.
+    double energy = 0;
+    for (std::size_t i = 2 * 22050; i < 2 * 44100 && i < r.samples.size(); i += 2)
+        energy += static_cast<double>(r.samples[i]) * r.samples[i];
+    EXPECT_NEAR(std::sqrt(energy / 22050), 16384 / std::sqrt(2.0), 2000);
 }
 
 TEST_F(SoundServer, KilledTakeLeavesAPlayableFile)

@@ -1,7 +1,7 @@
 #pragma once
 // A capture source made up in code. The grammar and take-file tests run without a sound server, and they need
 // what a real input cannot give on demand: frames whose order can be checked (every frame carries its own number),
-// an input that refuses to open, hangs in open, or is lost mid-take, and a burst faster than any writer.
+// an input that refuses to open, hangs in open, is lost or freezes mid-take, and a burst faster than any writer.
 
 #include "platform/mci/capture_source.h"
 
@@ -19,6 +19,7 @@ struct SyntheticInput {
     Open open = Open::Works;
     std::int64_t burstBlocks = 0;            // the first blocks come at once, the rest at the real-time rate
     std::int64_t blocksBeforeLoss = -1;      // -1: never lost
+    std::int64_t blocksBeforeFreeze = -1;    // -1: never; else later reads wait, as on a frozen server, until interrupted
     std::atomic<bool> releaseHang{false};    // lets a hanging open return (at the end of a test)
     std::atomic<int> opens{0};
     std::atomic<std::int64_t> delivered{0};  // frames handed out by all sources made so far
@@ -44,6 +45,11 @@ public:
     {
         if (m_input->blocksBeforeLoss >= 0 && m_blocks >= m_input->blocksBeforeLoss)
             return false;
+        if (m_input->blocksBeforeFreeze >= 0 && m_blocks >= m_input->blocksBeforeFreeze) {
+            while (!m_interrupted.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        }
         std::size_t frames = block.size() / m_format.alignment();
         for (std::size_t f = 0; f < frames; ++f) {
             auto value = static_cast<std::uint16_t>(m_frame + f);
@@ -59,12 +65,15 @@ public:
         return true;
     }
 
+    void interrupt() override { m_interrupted = true; }
+
 private:
     std::shared_ptr<SyntheticInput> m_input;
     WaveFormat m_format;
     std::chrono::steady_clock::time_point m_start;
     std::uint64_t m_frame = 0;
     std::int64_t m_blocks = 0;
+    std::atomic<bool> m_interrupted{false};
 };
 
 }  // namespace pad::test

@@ -181,6 +181,22 @@ TEST_F(TakeFile, LostInputEndsTheTakeButKeepsIt)
     EXPECT_EQ(readWavHeader("lost.wav").data, 40u * 256 * 4);
 }
 
+TEST_F(TakeFile, InputThatFreezesMidTakeStillLetsStopReturnAndKeepsTheFrames)
+{
+    input->blocksBeforeFreeze = 40;
+    ASSERT_EQ(startRecorderTake(), MciOk);
+    std::this_thread::sleep_for(400ms);  // 40 blocks of 256 frames take about 230 ms; then the input says nothing
+    // Not a lost input: the stop itself gave the read up, so the take ends as any other does.
+    EXPECT_EQ(mci("stop capture"), MciOk);
+    EXPECT_EQ(status("frames"), 40u * 256);
+    EXPECT_EQ(mci("save capture frozen.wav"), MciOk);
+    SF_INFO info;
+    const std::vector<std::uint16_t> numbers = frameNumbers("frozen.wav", info);
+    ASSERT_EQ(numbers.size(), 40u * 256);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], static_cast<std::uint16_t>(i)) << "frame " << i;
+}
+
 TEST_F(TakeFile, OverrunsAreCountedAndTheRestStaysInOrder)
 {
     // A burst far beyond the ring: the capture side must drop whole blocks, never wait, and count them.
