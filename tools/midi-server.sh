@@ -4,7 +4,8 @@
 #   source tools/midi-server.sh start   # exports JACK_DEFAULT_SERVER
 #   tools/midi-server.sh stop
 # The state folder is PAD_MIDI_STATE (default /tmp/padsampler-midi); the server's name is derived from it, so each
-# state folder has its own server.
+# state folder has its own server. PAD_MIDI_NAME, when set, names it instead (the test fixtures give it a name that
+# their tests know beforehand).
 set -u
 action=${1:-start}
 state=${PAD_MIDI_STATE:-/tmp/padsampler-midi}
@@ -20,7 +21,7 @@ start_midi_server() {
   local base name
   base=$(basename "$state")
   base=${base//[^A-Za-z0-9_-]/_}
-  name="pad-${base:0:24}-$(stat -c %i "$state")"
+  name=${PAD_MIDI_NAME:-"pad-${base:0:24}-$(stat -c %i "$state")"}
   echo "$name" > "$state/server.name"
   # No realtime: the machine may not grant it, and a dummy backend needs none. The client timeout stays at its
   # default (500 ms): a client that opens after one that ended without closing waits that long.
