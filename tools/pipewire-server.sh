@@ -56,15 +56,17 @@ pw_start() {
 }
 
 pw_stop() {
-  local f pid
-  # The pulse front first, so that no client sees a half-stopped stack answer.
+  local f pids=()
+  # The pulse front first, so that no client sees a half-stopped stack answer; then all wait together.
   for f in reader server session daemon bus; do
     [ -f "$pw_state/$f.pid" ] || continue
-    pid=$(cat "$pw_state/$f.pid")
-    kill "$pid" 2>/dev/null
+    pids+=("$(cat "$pw_state/$f.pid")")
+    kill "${pids[-1]}" 2>/dev/null
+    rm -f "$pw_state/$f.pid"
+  done
+  for pid in "${pids[@]}"; do
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
-    rm -f "$pw_state/$f.pid"
   done
   return 0
 }
