@@ -43,7 +43,8 @@ PA
 }
 
 stop_server() {
-  for f in reader server; do
+  # A PipeWire stack left in the same folder by a run of the other stack goes too (its parts' pid files).
+  for f in reader server session daemon bus; do
     [ -f "$state/$f.pid" ] && kill "$(cat "$state/$f.pid")" 2>/dev/null
     rm -f "$state/$f.pid"
   done
