@@ -26,7 +26,7 @@ part() {
   after=$(awk '{ print $14 + $15 + $16 + $17 }' /proc/$$/stat)
   local line
   line=$(printf '%-34s %5d s wall %7d s CPU%s' "$name" $((SECONDS - start)) \
-    $(((after - before) / $(getconf CLK_TCK))) "$([ $rc -eq 0 ] || echo "   FAILED ($rc)")")
+    $(((after - before + $(getconf CLK_TCK) / 2) / $(getconf CLK_TCK))) "$([ $rc -eq 0 ] || echo "   FAILED ($rc)")")
   echo "== time: $line"
   summary+=("$line")
   [ $rc -eq 0 ] || status=1
