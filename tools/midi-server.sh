@@ -4,7 +4,8 @@
 #   source tools/midi-server.sh start   # exports JACK_DEFAULT_SERVER
 #   tools/midi-server.sh stop
 # The state folder is PAD_MIDI_STATE (default /tmp/padsampler-midi); the server's name is derived from it, so each
-# state folder has its own server.
+# state folder has its own server. PAD_MIDI_NAME, when set, names it instead (the test fixtures give it a name that
+# their tests know beforehand).
 set -u
 action=${1:-start}
 state=${PAD_MIDI_STATE:-/tmp/padsampler-midi}
@@ -20,18 +21,26 @@ start_midi_server() {
   local base name
   base=$(basename "$state")
   base=${base//[^A-Za-z0-9_-]/_}
-  name="pad-${base:0:24}-$(stat -c %i "$state")"
+  name=${PAD_MIDI_NAME:-"pad-${base:0:24}-$(stat -c %i "$state")"}
   echo "$name" > "$state/server.name"
   # No realtime: the machine may not grant it, and a dummy backend needs none. The client timeout stays at its
   # default (500 ms): a client that opens after one that ended without closing waits that long.
-  jackd --no-realtime --silent --name "$name" -d dummy -r 44100 -p 256 \
-    >"$state/server.log" 2>&1 </dev/null &
-  echo $! > "$state/server.pid"
-  local answered=no
-  for _ in $(seq 300); do
-    if midi_server_answers "$name"; then answered=yes; break; fi
-    kill -0 "$(cat "$state/server.pid")" 2>/dev/null || break
-    sleep 0.1
+  # jackd 1.9.21 refuses to start ("Failed to open server") while its machine-wide registry is busy or full (eight
+  # servers, dead ones' entries included); it then ends at once, and a slot may free itself in a moment. Its log
+  # is not silenced, so that it says which.
+  local answered=no attempt
+  for attempt in 1 2 3 4 5; do
+    jackd --no-realtime --name "$name" -d dummy -r 44100 -p 256 \
+      >"$state/server.log" 2>&1 </dev/null &
+    echo $! > "$state/server.pid"
+    for _ in $(seq 300); do
+      if midi_server_answers "$name"; then answered=yes; break; fi
+      kill -0 "$(cat "$state/server.pid")" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ "$answered" = yes ] && break
+    kill -0 "$(cat "$state/server.pid")" 2>/dev/null && break  # alive but silent: no point in another
+    sleep 0.$((RANDOM % 5 + 3))
   done
   if [ "$answered" != yes ]; then
     echo "MIDI server did not start; its log:" >&2; cat "$state/server.log" >&2; return 1

@@ -3,7 +3,14 @@
 # default input, so that what the program plays can be read back.
 #   source tools/sound-server.sh start   # exports PULSE_SERVER, XDG_RUNTIME_DIR
 #   tools/sound-server.sh stop
+# With PAD_SOUND_STACK=pipewire the same is done by PipeWire and its pulse server (tools/pipewire-server.sh), so that
+# every caller, the tests' own private servers too, follows the stack of the run.
 set -u
+if [ "${PAD_SOUND_STACK:-pulseaudio}" = pipewire ]; then
+  source "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh" "$@"
+  pw_status=$?
+  return $pw_status 2>/dev/null || exit $pw_status
+fi
 action=${1:-start}
 state=${PAD_SOUND_STATE:-/tmp/padsampler-sound}
 
@@ -36,7 +43,8 @@ PA
 }
 
 stop_server() {
-  for f in reader server; do
+  # A PipeWire stack left in the same folder by a run of the other stack goes too (its parts' pid files).
+  for f in reader server session daemon bus; do
     [ -f "$state/$f.pid" ] && kill "$(cat "$state/$f.pid")" 2>/dev/null
     rm -f "$state/$f.pid"
   done

@@ -1,36 +1,48 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the optimised and the sanitizer builds, starts the sound server (and, when the
-# tests need it, the X server), and runs every test in both builds.
+# Installs what is needed, builds the optimised, the sanitizer and the ThreadSanitizer builds, and runs every test:
+# all of them in the optimised and the sanitizer builds on PulseAudio, the ones that talk to a sound server again on
+# PipeWire (optimised build only, to stay within a small CI machine's time), and ThreadSanitizer's groups. The sound
+# and JACK servers are ctest fixtures and the X servers belong to the tests, so nothing is started here; the test
+# presets carry the environment (sanitizer options and suppressions), so `ctest --preset NAME` by hand is the same.
+# Prints each part's time (wall, and CPU seconds of the part's own processes) and a summary at the end.
 set -eu
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc)
+# A run never meets the caller's own servers: the fixtures name theirs for each test.
+unset PULSE_SERVER JACK_DEFAULT_SERVER PAD_SOUND_STACK
 
-for preset in release asan; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-done
-# ThreadSanitizer on what runs threads of its own: the sound engine, the capture device and the recorder over it.
-tsan_targets="audio_tests audio_server_tests audio_recovery_tests mci_tests mci_server_tests mci_take_helper recorder_tests recorder_server_tests"
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target $tsan_targets
-
-export SDL_NO_SIGNAL_HANDLERS=1
-# The slow unwinder sees through libraries built without frame pointers, so suppressions by library match.
-export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt print_suppressions=0 fast_unwind_on_malloc=0"
-export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
-export TSAN_OPTIONS="suppressions=$PWD/tests/thread_suppressions.txt"
-export PAD_SOUND_STATE=${PAD_SOUND_STATE:-$(mktemp -d /tmp/padsampler-test.XXXXXX)}
-source tools/sound-server.sh start
-export PAD_MIDI_STATE=${PAD_MIDI_STATE:-$(mktemp -d /tmp/padsampler-midi.XXXXXX)}
-trap 'bash tools/sound-server.sh stop; bash tools/midi-server.sh stop' EXIT
-source tools/midi-server.sh start
-
+summary=()
 status=0
-for preset in release asan; do
-  echo "== tests: $preset"
-  ctest --preset "$preset" -j "$jobs" || status=1
+# part NAME COMMAND...: runs one part, records its time, and remembers a failure without stopping the run.
+part() {
+  local name=$1; shift
+  local start=$SECONDS before after
+  before=$(awk '{ print $14 + $15 + $16 + $17 }' /proc/$$/stat)
+  echo "== $name"
+  local rc=0
+  "$@" || rc=$?
+  # Children's CPU (user and system, in clock ticks) of this shell, reaped ones only.
+  after=$(awk '{ print $14 + $15 + $16 + $17 }' /proc/$$/stat)
+  local line
+  line=$(printf '%-34s %5d s wall %7d s CPU%s' "$name" $((SECONDS - start)) \
+    $(((after - before + $(getconf CLK_TCK) / 2) / $(getconf CLK_TCK))) "$([ $rc -eq 0 ] || echo "   FAILED ($rc)")")
+  echo "== time: $line"
+  summary+=("$line")
+  [ $rc -eq 0 ] || status=1
+  return $rc
+}
+
+for preset in release asan tsan; do
+  cmake --preset "$preset" >/dev/null
+  part "build $preset" cmake --build --preset "$preset" -j "$jobs" || exit 1
 done
-echo "== tests: tsan (engine, capture, recorder)"
-ctest --preset tsan -j "$jobs" -R '^(audio|mci|recorder)\.' || status=1
+
+part "tests release, PulseAudio" ctest --preset release -j "$jobs" || true
+part "tests asan, PulseAudio" ctest --preset asan -j "$jobs" || true
+part "tests release, PipeWire (server)" ctest --preset release-pipewire -j "$jobs" || true
+part "tests tsan (engine, capture, recorder)" ctest --preset tsan -j "$jobs" || true
+
+echo "== parts"
+printf '%s\n' "${summary[@]}"
 exit $status

@@ -55,6 +55,9 @@ TEST(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnce
     TempFolder files;
     PrivateSoundServer sound(files.path("sound"));
     ASSERT_TRUE(sound.start());
+    if (!sound.refusesMissingSource(Microphone))
+        GTEST_SKIP() << "this sound server records a stream for a missing source from its default source, so there "
+                        "is no missing capture to show (PipeWire's pulse server)";
     XSession x;
     if (!x.ok())
         GTEST_SKIP() << x.why();

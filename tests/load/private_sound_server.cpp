@@ -1,5 +1,7 @@
 #include "tests/load/private_sound_server.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 
 namespace pad::test {
@@ -30,6 +32,13 @@ void PrivateSoundServer::kill() const
 bool PrivateSoundServer::pactl(const std::string& arguments) const
 {
     return std::system(("pactl " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool PrivateSoundServer::refusesMissingSource(const std::string& name) const
+{
+    // A refused stream ends parec at once; one that connects reads until timeout stops it (status 124).
+    const int status = std::system(("timeout 3 parec --latency-msec=20 -d '" + name + "' >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 124;
 }
 
 }  // namespace pad::test

@@ -17,6 +17,9 @@ public:
     void kill() const;
     // pactl against this server; true when it succeeded.
     bool pactl(const std::string& arguments) const;
+    // Whether a record stream for a source of that name is refused (PulseAudio) rather than connected to the
+    // default source, as PipeWire's pulse server does (0.3.65).
+    bool refusesMissingSource(const std::string& name) const;
 
 private:
     bool script(const std::string& action) const;

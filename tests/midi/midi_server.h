@@ -1,6 +1,7 @@
 #pragma once
-// The JACK server the MIDI tests run against: the one named by JACK_DEFAULT_SERVER (tools/test.sh starts one), or,
-// when that is unset, a private one started with tools/midi-server.sh for this test process and stopped after it.
+// The JACK server the MIDI tests run against: the one named by JACK_DEFAULT_SERVER (the midi_server ctest fixture
+// starts one), or, when that is unset, a private one started with tools/midi-server.sh for this test process and
+// stopped after it.
 // Held by one test process of the machine at a time: libjack 1.9.21 often fails to open a client (status 0x21)
 // while clients open at the same moment on another server, so two test runs side by side would trip each other.
 
