@@ -8,24 +8,11 @@
 namespace pad {
 
 Form1::Form1(AudioEngine& engine, ProgramServices& program)
-    :       WindowsMediaPlayer1(engine, 0),
-      WindowsMediaPlayer2(engine, 1),
-      WindowsMediaPlayer3(engine, 2),
-      WindowsMediaPlayer4(engine, 3),
-      WindowsMediaPlayer5(engine, 4),
-      WindowsMediaPlayer6(engine, 5),
-      WindowsMediaPlayer7(engine, 6),
-      WindowsMediaPlayer8(engine, 7),
-      WindowsMediaPlayer9(engine, 8),
-      WindowsMediaPlayer10(engine, 9),
-      WindowsMediaPlayer11(engine, 10),
-      WindowsMediaPlayer12(engine, 11),
-      WindowsMediaPlayer13(engine, 12),
-      WindowsMediaPlayer14(engine, 13),
-      WindowsMediaPlayer15(engine, 14),
-      WindowsMediaPlayer16(engine, 15),
-      WindowsMediaPlayer17(engine, 16),
-      WindowsMediaPlayer18(engine, 17),
+#define PAD_PLAYER_ON_VOICE(name, voice, role) name(engine, voice),
+#define PAD_NOT_A_PLAYER(...)
+    : PAD_FORM1_CONTROLS(PAD_NOT_A_PLAYER, PAD_NOT_A_PLAYER, PAD_PLAYER_ON_VOICE)
+#undef PAD_PLAYER_ON_VOICE
+#undef PAD_NOT_A_PLAYER
       CommonDialog1(program.fileChooser()),
       m_program(program)
 {
@@ -57,7 +44,12 @@ CheckBox& Form1::loopCheckBox(int index)
 
 MediaPlayer& Form1::player(int number)
 {
-    return pick(std::array<MediaPlayer*, 18>{&WindowsMediaPlayer1, &WindowsMediaPlayer2, &WindowsMediaPlayer3, &WindowsMediaPlayer4, &WindowsMediaPlayer5, &WindowsMediaPlayer6, &WindowsMediaPlayer7, &WindowsMediaPlayer8, &WindowsMediaPlayer9, &WindowsMediaPlayer10, &WindowsMediaPlayer11, &WindowsMediaPlayer12, &WindowsMediaPlayer13, &WindowsMediaPlayer14, &WindowsMediaPlayer15, &WindowsMediaPlayer16, &WindowsMediaPlayer17, &WindowsMediaPlayer18}, number - 1);
+#define PAD_PLAYER_ADDRESS(name, ...) &name,
+#define PAD_NOT_A_PLAYER(...)
+    const std::array<MediaPlayer*, 18> players{PAD_FORM1_CONTROLS(PAD_NOT_A_PLAYER, PAD_NOT_A_PLAYER, PAD_PLAYER_ADDRESS)};
+#undef PAD_PLAYER_ADDRESS
+#undef PAD_NOT_A_PLAYER
+    return pick(players, number - 1);
 }
 
 // Background pads play through players 1 and 2, pads 1..16 through players 3..18.
