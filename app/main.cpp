@@ -9,6 +9,7 @@
 
 #include "app/midi_start.h"
 #include "app/program_options.h"
+#include "instrument/kit_folder.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
@@ -41,7 +42,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    (void)options;
+    // A folder that is not there is a typing slip, better told at once than heard as sixteen silent pads.
+    if (!options.kitFolder.empty() && !pad::isFolder(options.kitFolder)) {
+        std::fprintf(stderr, "padsampler: --kit: \"%s\" is not a folder\n", options.kitFolder.c_str());
+        return 2;
+    }
 
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput();
@@ -59,7 +64,12 @@ int main(int argc, char** argv)
     pad::MidiStart midi(program.events(), [&instrument](int note) { instrument.noteOn(note); });
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
-    program.events().dispatch([&form] { form.Form_Load(); });
+    // A kit of the player's own replaces the program's in the same handler, before any pad can start.
+    program.events().dispatch([&form, &options] {
+        form.Form_Load();
+        if (!options.kitFolder.empty())
+            pad::useKitFolder(form, options.kitFolder);
+    });
     if (program.ended())
         return 0;
     return application.exec();

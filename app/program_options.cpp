@@ -64,6 +64,15 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
                 parsed.error = "--output takes \"auto\" or \"pulse\", not \"" + *text + "\"";
                 return parsed;
             }
+        } else if (name == "--kit") {
+            const auto text = value();
+            if (!text)
+                return parsed;
+            if (text->empty()) {
+                parsed.error = "--kit needs a folder";
+                return parsed;
+            }
+            parsed.options.kitFolder = *text;
         } else {
             parsed.error = "unknown option \"" + word + "\"";
             return parsed;
@@ -87,6 +96,8 @@ std::string programUsage()
            "                    itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
            "  --output pulse    play through the pulse server even when a JACK server runs\n"
            "  --output auto     JACK when a JACK server answers, else the pulse server, else SDL (default)\n"
+           "  --kit FOLDER      start with FOLDER's S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 in place of the\n"
+           "                    program's own kit; a file that is missing leaves its pad silent\n"
            "  --help            this text\n";
 }
 

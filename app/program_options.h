@@ -13,6 +13,9 @@ struct ProgramOptions {
     int period = 0;
     // Keep the output on the pulse server (or SDL) even when a JACK server answers. --output pulse.
     bool pulseOutputOnly = false;
+    // A folder holding S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 to start with in place of the program's own kit; empty:
+    // the program's kit. --kit FOLDER.
+    std::string kitFolder;
 };
 
 struct ParsedOptions {
