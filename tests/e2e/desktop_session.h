@@ -33,6 +33,8 @@ public:
         Sound sound = Sound::EnvironmentServer;
         // The program's current directory; empty: a fresh folder of the session's own.
         QString workingDirectory;
+        // The program's command line after its name.
+        QStringList programArguments;
         // Leak suppressions for a sanitizer build of the program (read by LeakSanitizer only).
         QString leakSuppressions;
     };

@@ -10,6 +10,7 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 
 #include <algorithm>
@@ -301,6 +302,35 @@ TEST_F(DropTest, AFileDraggedOnToAPadFromThePictureIsKept)
 
     const Pitch after = padPitch(3, DropTone);
     EXPECT_TRUE(after.steady) << "heard " << after.medianHz << " Hz";
+}
+
+// A folder dragged from the picture onto the black square between pads 1 and 2, where no control lies: its sound
+// files, in name order and with the unreadable ones skipped, go to pads 1, 2 and 3, each heard at its next start.
+TEST_F(DropTest, AFolderDroppedOnThePadAreaGivesThePadsItsSoundFilesInNameOrder)
+{
+    const std::string kit = m_tones.path("drop kit");
+    QDir().mkpath(QString::fromStdString(kit));
+    writeSound(kit + "/1 low.wav", 44100, 2, frames(4), sine(500.0, Amplitude));
+    writeText(kit + "/2 notes.txt", "one and two\n");
+    writeText(kit + "/3 broken.mp3", "not a sound\n");
+    writeSound(kit + "/4 mid.flac", 44100, 2, frames(4), sine(700.0, Amplitude), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    writeMp3(kit + "/5 high.mp3", 44100, 2, frames(4), sine(900.0, Amplitude));
+
+    // Between pads 1 and 2, in the gap of the first row: the picture's black square, off every control.
+    const QPoint gap{396, 372};
+    const DropOutcome outcome = drop({QString::fromStdString(kit)}, {{gap.x(), 300}, gap});
+    EXPECT_EQ(outcome.answers, (std::vector<std::string>{"ignore", "copy"})) << outcome.report;
+    ASSERT_EQ(outcome.result, "copy") << outcome.report;
+    EXPECT_EQ(outcome.finished, "finished copy") << outcome.report;
+
+    const struct {
+        int pad;
+        double hz;
+    } heard[] = {{1, 500.0}, {2, 700.0}, {3, 900.0}};
+    for (const auto& h : heard) {
+        const Pitch pitch = padPitch(h.pad, h.hz);
+        EXPECT_TRUE(pitch.steady) << "pad " << h.pad << ": heard " << pitch.medianHz << " Hz";
+    }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ protected:
         if (HasFatalFailure())
             return;
         options.workingDirectory = m_workingDirectory;
+        options.programArguments = m_programArguments;
         m_desk = std::make_unique<DesktopSession>(options);
         const std::string desktop = m_desk->startDesktop();
         ASSERT_EQ(desktop, "");
@@ -98,6 +99,7 @@ protected:
 
     DesktopSession::Sound m_sound;
     QString m_workingDirectory;
+    QStringList m_programArguments;  // set in prepare()
     std::unique_ptr<DesktopSession> m_desk;
 };
 
