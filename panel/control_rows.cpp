@@ -6,7 +6,8 @@ namespace {
 
 constexpr std::string_view handlerName(std::string_view handler) { return handler == "none" ? "" : handler; }
 
-#define PAD_ROW_OF_CONTROL(kind, name, event, handler, file, role) {#kind, #name, 0, handlerName(#handler), file, role},
+#define PAD_ROW_OF_CONTROL(kind, name, family, event, handler, file, role) \
+    {#kind, #name, 0, handlerName(#handler), file, role},
 #define PAD_ROW_OF_ARRAY(kind, name, count, event, handler, file, role) \
     {#kind, #name, count, handlerName(#handler), file, role},
 #define PAD_ROW_OF_PLAYER(name, voice, role) {"MediaPlayer", #name, 0, "", "", role},

@@ -4,6 +4,7 @@
 // at a time; handlers call each other directly. Handlers are defined in the folder of the subsystem they belong
 // to: pads/, recorder/, mixer/, and panel/ for the window and the mix display.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -65,7 +66,7 @@ public:
 #define PAD_HANDLER_None(handler)
 #define PAD_INDEX_HANDLER_Click(handler) void handler(std::int16_t Index);
 #define PAD_INDEX_HANDLER_None(handler)
-#define PAD_DECLARE_HANDLER(kind, name, event, handler, ...) PAD_HANDLER_##event(handler)
+#define PAD_DECLARE_HANDLER(kind, name, family, event, handler, ...) PAD_HANDLER_##event(handler)
 #define PAD_DECLARE_INDEX_HANDLER(kind, name, count, event, handler, ...) PAD_INDEX_HANDLER_##event(handler)
 #define PAD_NO_HANDLER(...)
     PAD_FORM1_CONTROLS(PAD_DECLARE_HANDLER, PAD_DECLARE_INDEX_HANDLER, PAD_NO_HANDLER)
@@ -157,6 +158,12 @@ private:
     void placePanLampTop(std::int16_t index);
     void redrawVolumeBar();
     void movePanMarker(std::int16_t index);
+
+    // The families of the control list, in pad order (panel/form1.cpp fills them).
+    void collectFamilies();
+    std::array<CommandButton*, 16> m_padButtons{};
+    std::array<CheckBox*, 16> m_loopCheckBoxes{};
+    std::array<CommandButton*, 2> m_backgroundButtons{};
 
     ProgramServices& m_program;
     OptionGroup m_optionGroup;

@@ -39,7 +39,7 @@ void Form1::wireEvents()
 #define PAD_WIRE_MouseUp(name, handler) wire(*this, name, &Form1::handler);
 #define PAD_WIRE_Timer(name, handler) wire(*this, name, &Form1::handler);
 #define PAD_WIRE_None(name, handler)
-#define PAD_WIRE_CONTROL(kind, name, event, handler, ...) PAD_WIRE_##event(name, handler)
+#define PAD_WIRE_CONTROL(kind, name, family, event, handler, ...) PAD_WIRE_##event(name, handler)
 #define PAD_WIRE_ARRAY(kind, name, count, event, handler, ...) PAD_WIRE_##event(name, handler)
 #define PAD_WIRE_PLAYER(...)
     PAD_FORM1_CONTROLS(PAD_WIRE_CONTROL, PAD_WIRE_ARRAY, PAD_WIRE_PLAYER)
