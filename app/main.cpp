@@ -11,6 +11,7 @@
 #include "app/midi_start.h"
 #include "app/program_options.h"
 #include "instrument/controller_lights.h"
+#include "instrument/kit_folder.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv)
     const pad::ProgramOptions& options = parsed.options;
     if (options.recordMix)
         pad::setRecordSource(pad::RecordSource::PadMix);
+    // A folder that is not there is a typing slip, better told at once than heard as sixteen silent pads.
+    if (!options.kitFolder.empty() && !pad::isFolder(options.kitFolder)) {
+        std::fprintf(stderr, "padsampler: --kit: \"%s\" is not a folder\n", options.kitFolder.c_str());
+        return 2;
+    }
 
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput();
@@ -86,7 +92,12 @@ int main(int argc, char** argv)
         });
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
-    program.events().dispatch([&form] { form.Form_Load(); });
+    // A kit of the player's own replaces the program's in the same handler, before any pad can start.
+    program.events().dispatch([&form, &options] {
+        form.Form_Load();
+        if (!options.kitFolder.empty())
+            pad::useKitFolder(form, options.kitFolder);
+    });
     if (program.ended())
         return 0;
     return application.exec();

@@ -76,6 +76,15 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
                 return parsed;
             }
             parsed.options.velocity = false;
+        } else if (name == "--kit") {
+            const auto text = value();
+            if (!text)
+                return parsed;
+            if (text->empty()) {
+                parsed.error = "--kit needs a folder";
+                return parsed;
+            }
+            parsed.options.kitFolder = *text;
         } else {
             parsed.error = "unknown option \"" + word + "\"";
             return parsed;
@@ -102,6 +111,8 @@ std::string programUsage()
            "  --record-mix      rec records what the pads play (right-click rec to choose); default: the\n"
            "                    sound input\n"
            "  --no-velocity     every MIDI note-on plays the pad as set, whatever its velocity\n"
+           "  --kit FOLDER      start with FOLDER's S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 in place of the\n"
+           "                    program's own kit; a file that is missing leaves its pad silent\n"
            "  --help            this text\n";
 }
 

@@ -18,6 +18,9 @@ struct ProgramOptions {
     bool recordMix = false;
     // A note-on's velocity sets the loudness of its start; false plays every note-on as hard as a click. --no-velocity.
     bool velocity = true;
+    // A folder holding S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 to start with in place of the program's own kit; empty:
+    // the program's kit. --kit FOLDER.
+    std::string kitFolder;
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 #include "instrument/panel_instrument.h"
 
+#include "instrument/kit_folder.h"
 #include "instrument/pad_keys.h"
 #include "instrument/pad_notes.h"
 #include "panel/form1.h"
@@ -66,14 +67,56 @@ std::optional<PanelInstrument::SampleSlot> PanelInstrument::slotOf(const Control
     return std::nullopt;
 }
 
-bool PanelInstrument::takesDrop(const Control* target, const std::vector<std::string>& paths) const
+std::optional<bool> PanelInstrument::kitOf(const DropPlace& place) const
 {
-    return target && paths.size() == 1 && slotOf(*target).has_value() && m_program.fileExists(paths.front());
+    if (place.control) {
+        if (const auto slot = slotOf(*place.control))
+            return slot->background;
+    }
+    const bool onPadArea = place.x >= PadAreaLeft && place.x < PadAreaRight && place.y >= PadAreaTop &&
+                           place.y < PadAreaBottom;
+    if (onPadArea)
+        return false;
+    return std::nullopt;
 }
 
-void PanelInstrument::dropped(const Control& target, const std::string& path)
+const std::vector<std::string>& PanelInstrument::kitFiles(const std::string& folder, bool background) const
 {
-    const auto slot = slotOf(target);
+    if (!m_lastKit || m_lastKit->folder != folder || m_lastKit->background != background)
+        m_lastKit = KitAnswer{folder, background, soundFilesIn(folder, background ? 2 : 16)};
+    return m_lastKit->files;
+}
+
+bool PanelInstrument::takesDrop(const DropPlace& place, const std::vector<std::string>& paths) const
+{
+    if (paths.size() != 1)
+        return false;
+    const std::string& path = paths.front();
+    if (isFolder(path)) {
+        const auto background = kitOf(place);
+        return background && !kitFiles(path, *background).empty();
+    }
+    return place.control && slotOf(*place.control).has_value() && m_program.fileExists(path);
+}
+
+void PanelInstrument::dropped(const DropPlace& place, const std::string& path)
+{
+    if (isFolder(path)) {
+        const auto background = kitOf(place);
+        if (!background)
+            return;
+        // Read anew: the folder may have changed since the drag asked about it.
+        m_lastKit.reset();
+        const std::vector<std::string> files = kitFiles(path, *background);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (*background)
+                m_form.BackgroundSample(static_cast<int>(i)) = files[i];
+            else
+                m_form.PadSample(static_cast<int>(i)) = files[i];
+        }
+        return;
+    }
+    const auto slot = place.control ? slotOf(*place.control) : std::nullopt;
     if (!slot || !m_program.fileExists(path))
         return;
     if (slot->background)

@@ -1,6 +1,7 @@
 #include "panel/form1.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "platform/toolkit/program_services.h"
 #include "platform/toolkit/toolkit_error.h"
@@ -8,27 +9,15 @@
 namespace pad {
 
 Form1::Form1(AudioEngine& engine, ProgramServices& program)
-    :       WindowsMediaPlayer1(engine, 0),
-      WindowsMediaPlayer2(engine, 1),
-      WindowsMediaPlayer3(engine, 2),
-      WindowsMediaPlayer4(engine, 3),
-      WindowsMediaPlayer5(engine, 4),
-      WindowsMediaPlayer6(engine, 5),
-      WindowsMediaPlayer7(engine, 6),
-      WindowsMediaPlayer8(engine, 7),
-      WindowsMediaPlayer9(engine, 8),
-      WindowsMediaPlayer10(engine, 9),
-      WindowsMediaPlayer11(engine, 10),
-      WindowsMediaPlayer12(engine, 11),
-      WindowsMediaPlayer13(engine, 12),
-      WindowsMediaPlayer14(engine, 13),
-      WindowsMediaPlayer15(engine, 14),
-      WindowsMediaPlayer16(engine, 15),
-      WindowsMediaPlayer17(engine, 16),
-      WindowsMediaPlayer18(engine, 17),
+#define PAD_PLAYER_ON_VOICE(name, voice, role) name(engine, voice),
+#define PAD_NOT_A_PLAYER(...)
+    : PAD_FORM1_CONTROLS(PAD_NOT_A_PLAYER, PAD_NOT_A_PLAYER, PAD_PLAYER_ON_VOICE)
+#undef PAD_PLAYER_ON_VOICE
+#undef PAD_NOT_A_PLAYER
       CommonDialog1(program.fileChooser()),
       m_program(program)
 {
+    collectFamilies();
     buildFromStoredLayout();
     wireEvents();
 }
@@ -45,19 +34,45 @@ T& pick(const std::array<T*, N>& items, int index)
 }
 }  // namespace
 
+void Form1::collectFamilies()
+{
+    std::size_t pads = 0, loopBoxes = 0, backgroundPads = 0;
+#define PAD_FAMILY_pad(member) m_padButtons.at(pads++) = &member;
+#define PAD_FAMILY_loopBox(member) m_loopCheckBoxes.at(loopBoxes++) = &member;
+#define PAD_FAMILY_backgroundPad(member) m_backgroundButtons.at(backgroundPads++) = &member;
+#define PAD_FAMILY_none(member)
+#define PAD_FAMILY_OF(kind, member, family, ...) PAD_FAMILY_##family(member)
+#define PAD_NO_FAMILY(...)
+    PAD_FORM1_CONTROLS(PAD_FAMILY_OF, PAD_NO_FAMILY, PAD_NO_FAMILY)
+#undef PAD_FAMILY_pad
+#undef PAD_FAMILY_loopBox
+#undef PAD_FAMILY_backgroundPad
+#undef PAD_FAMILY_none
+#undef PAD_FAMILY_OF
+#undef PAD_NO_FAMILY
+    if (pads != m_padButtons.size() || loopBoxes != m_loopCheckBoxes.size() ||
+        backgroundPads != m_backgroundButtons.size())
+        throw std::logic_error("the control list lacks a pad, a loop box or a background pad");
+}
+
 CommandButton& Form1::padButton(int index)
 {
-    return pick(std::array<CommandButton*, 16>{&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7, &Command8, &Command9, &Command10, &Command11, &Command12, &Command13, &Command14, &Command15, &Command16}, index);
+    return pick(m_padButtons, index);
 }
 
 CheckBox& Form1::loopCheckBox(int index)
 {
-    return pick(std::array<CheckBox*, 16>{&Check1, &Check2, &Check3, &Check4, &Check5, &Check6, &Check7, &Check8, &Check9, &Check10, &Check11, &Check12, &Check13, &Check14, &Check15, &Check16}, index);
+    return pick(m_loopCheckBoxes, index);
 }
 
 MediaPlayer& Form1::player(int number)
 {
-    return pick(std::array<MediaPlayer*, 18>{&WindowsMediaPlayer1, &WindowsMediaPlayer2, &WindowsMediaPlayer3, &WindowsMediaPlayer4, &WindowsMediaPlayer5, &WindowsMediaPlayer6, &WindowsMediaPlayer7, &WindowsMediaPlayer8, &WindowsMediaPlayer9, &WindowsMediaPlayer10, &WindowsMediaPlayer11, &WindowsMediaPlayer12, &WindowsMediaPlayer13, &WindowsMediaPlayer14, &WindowsMediaPlayer15, &WindowsMediaPlayer16, &WindowsMediaPlayer17, &WindowsMediaPlayer18}, number - 1);
+#define PAD_PLAYER_ADDRESS(name, ...) &name,
+#define PAD_NOT_A_PLAYER(...)
+    const std::array<MediaPlayer*, 18> players{PAD_FORM1_CONTROLS(PAD_NOT_A_PLAYER, PAD_NOT_A_PLAYER, PAD_PLAYER_ADDRESS)};
+#undef PAD_PLAYER_ADDRESS
+#undef PAD_NOT_A_PLAYER
+    return pick(players, number - 1);
 }
 
 // Background pads play through players 1 and 2, pads 1..16 through players 3..18.
@@ -70,7 +85,7 @@ MediaPlayer& Form1::padPlayer(int index)
 
 CommandButton& Form1::backgroundButton(int index)
 {
-    return pick(std::array<CommandButton*, 2>{&bCommand1, &bCommand2}, index);
+    return pick(m_backgroundButtons, index);
 }
 
 MediaPlayer& Form1::backgroundPlayer(int index)

@@ -4,9 +4,11 @@
 // at a time; handlers call each other directly. Handlers are defined in the folder of the subsystem they belong
 // to: pads/, recorder/, mixer/, and panel/ for the window and the mix display.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "panel/control_table.h"
 #include "panel/fixed_array.h"
 #include "platform/media_player.h"
 #include "platform/toolkit/check_box.h"
@@ -46,122 +48,37 @@ public:
     FixedArray<std::string, 16> PadSample;
     FixedArray<std::string, 2> BackgroundSample;
 
-    // The controls, by the names of the stored layout.
-    CommandButton Command1;
-    CommandButton Command2;
-    CommandButton Command3;
-    CommandButton Command4;
-    CommandButton Command5;
-    CommandButton Command6;
-    CommandButton Command7;
-    CommandButton Command8;
-    CommandButton Command9;
-    CommandButton Command10;
-    CommandButton Command11;
-    CommandButton Command12;
-    CommandButton Command13;
-    CommandButton Command14;
-    CommandButton Command15;
-    CommandButton Command16;
-    CheckBox Check1;
-    CheckBox Check2;
-    CheckBox Check3;
-    CheckBox Check4;
-    CheckBox Check5;
-    CheckBox Check6;
-    CheckBox Check7;
-    CheckBox Check8;
-    CheckBox Check9;
-    CheckBox Check10;
-    CheckBox Check11;
-    CheckBox Check12;
-    CheckBox Check13;
-    CheckBox Check14;
-    CheckBox Check15;
-    CheckBox Check16;
-    ControlArray<Label> Label3{"Label3", 16};
-    ControlArray<OptionButton> Option1{"Option1", 16};
-    ControlArray<CommandButton> Command21{"Command21", 16};
-    ControlArray<CommandButton> Command22{"Command22", 2};
-    CommandButton bCommand1;
-    CommandButton bCommand2;
-    CommandButton Command17;
-    CommandButton Command19;
-    CommandButton Command20;
-    CommandButton Command23;
-    CommandButton Command24;
-    CommandButton Command25;
-    CommandButton Command26;
-    Slider Slider1;
-    Slider Slider2;
-    CommandButton rec;
-    CommandButton stop;
-    CommandButton Command27;
-    CommandButton Command18;
-    Label Label1;
-    Label Label4;
-    Label Label2;
-    Line Line2;
-    ControlArray<Line> Line1{"Line1", 16};
-    ControlArray<Shape> Shape1{"Shape1", 16};
-    MediaPlayer WindowsMediaPlayer1;
-    MediaPlayer WindowsMediaPlayer2;
-    MediaPlayer WindowsMediaPlayer3;
-    MediaPlayer WindowsMediaPlayer4;
-    MediaPlayer WindowsMediaPlayer5;
-    MediaPlayer WindowsMediaPlayer6;
-    MediaPlayer WindowsMediaPlayer7;
-    MediaPlayer WindowsMediaPlayer8;
-    MediaPlayer WindowsMediaPlayer9;
-    MediaPlayer WindowsMediaPlayer10;
-    MediaPlayer WindowsMediaPlayer11;
-    MediaPlayer WindowsMediaPlayer12;
-    MediaPlayer WindowsMediaPlayer13;
-    MediaPlayer WindowsMediaPlayer14;
-    MediaPlayer WindowsMediaPlayer15;
-    MediaPlayer WindowsMediaPlayer16;
-    MediaPlayer WindowsMediaPlayer17;
-    MediaPlayer WindowsMediaPlayer18;
-    CommonDialog CommonDialog1;
-    Timer Timer1;
+    // The controls, by the names of the stored layout, as panel/control_table.h lists them with their roles.
+#define PAD_DECLARE_CONTROL(kind, name, ...) kind name;
+#define PAD_DECLARE_ARRAY(kind, name, count, ...) ControlArray<kind> name{#name, count};
+#define PAD_DECLARE_PLAYER(name, ...) MediaPlayer name;
+    PAD_FORM1_CONTROLS(PAD_DECLARE_CONTROL, PAD_DECLARE_ARRAY, PAD_DECLARE_PLAYER)
+#undef PAD_DECLARE_CONTROL
+#undef PAD_DECLARE_ARRAY
+#undef PAD_DECLARE_PLAYER
 
     // Events. Load runs once, after construction and before any other handler.
     void Form_Load();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void Command8_Click();
-    void Command9_Click();
-    void Command10_Click();
-    void Command11_Click();
-    void Command12_Click();
-    void Command13_Click();
-    void Command14_Click();
-    void Command15_Click();
-    void Command16_Click();
-    void bCommand1_Click();
-    void bCommand2_Click();
-    void Command17_Click();
-    void Command19_Click();
-    void Command20_Click();
-    void Timer1_Timer();
-    void Option1_Click(std::int16_t Index);
-    void Command23_Click();
-    void Command24_Click();
-    void Command25_Click();
-    void Command26_Click();
-    void Slider2_MouseUp(std::int16_t Button, std::int16_t Shift, float x, float y);
-    void Command21_Click(std::int16_t Index);
-    void Command22_Click(std::int16_t Index);
-    void rec_Click();
-    void stop_Click();
-    void Slider1_MouseUp(std::int16_t Button, std::int16_t Shift, float x, float y);
-    void Command27_Click();
-    void Command18_Click();
+    // One handler for each control event that the table names; a control array's handler takes the element's index.
+#define PAD_HANDLER_Click(handler) void handler();
+#define PAD_HANDLER_Timer(handler) void handler();
+#define PAD_HANDLER_MouseUp(handler) void handler(std::int16_t Button, std::int16_t Shift, float x, float y);
+#define PAD_HANDLER_None(handler)
+#define PAD_INDEX_HANDLER_Click(handler) void handler(std::int16_t Index);
+#define PAD_INDEX_HANDLER_None(handler)
+#define PAD_DECLARE_HANDLER(kind, name, family, event, handler, ...) PAD_HANDLER_##event(handler)
+#define PAD_DECLARE_INDEX_HANDLER(kind, name, count, event, handler, ...) PAD_INDEX_HANDLER_##event(handler)
+#define PAD_NO_HANDLER(...)
+    PAD_FORM1_CONTROLS(PAD_DECLARE_HANDLER, PAD_DECLARE_INDEX_HANDLER, PAD_NO_HANDLER)
+#undef PAD_HANDLER_Click
+#undef PAD_HANDLER_Timer
+#undef PAD_HANDLER_MouseUp
+#undef PAD_HANDLER_None
+#undef PAD_INDEX_HANDLER_Click
+#undef PAD_INDEX_HANDLER_None
+#undef PAD_DECLARE_HANDLER
+#undef PAD_DECLARE_INDEX_HANDLER
+#undef PAD_NO_HANDLER
 
     // Routines of the form.
     void FindSelectedPad();
@@ -185,6 +102,30 @@ public:
     CommandButton& backgroundButton(int index);
     MediaPlayer& backgroundPlayer(int index);
     MediaPlayer& player(int number);  // WindowsMediaPlayer1 .. WindowsMediaPlayer18
+
+    // The other controls by their role on the panel (panel/control_table.h lists every one).
+    OptionButton& padSelector(int index) { return Option1(index); }
+    CommandButton& samplePicker(int index) { return Command21(index); }
+    CommandButton& backgroundPicker(int index) { return Command22(index); }
+    Line& volumeBar(int index) { return Line1(index); }
+    Shape& panLamp(int index) { return Shape1(index); }
+    CommandButton& loopAllButton() { return Command17; }
+    CommandButton& loopNoneButton() { return Command20; }
+    CommandButton& playAllButton() { return Command19; }
+    CommandButton& volumeUpButton() { return Command23; }
+    CommandButton& volumeDownButton() { return Command24; }
+    CommandButton& balanceLeftButton() { return Command25; }
+    CommandButton& balanceRightButton() { return Command26; }
+    Slider& masterSlider() { return Slider1; }
+    Slider& padVolumeSlider() { return Slider2; }
+    CommandButton& recordButton() { return rec; }
+    CommandButton& stopButton() { return stop; }
+    CommandButton& minimiseButton() { return Command27; }
+    CommandButton& powerButton() { return Command18; }
+    Label& savingNotice() { return Label1; }
+    Label& recordingClock() { return Label4; }
+    Label& panMarker() { return Label2; }
+    Line& panScale() { return Line2; }
 
     ProgramServices& program() { return m_program; }
 
@@ -217,6 +158,12 @@ private:
     void placePanLampTop(std::int16_t index);
     void redrawVolumeBar();
     void movePanMarker(std::int16_t index);
+
+    // The families of the control list, in pad order (panel/form1.cpp fills them).
+    void collectFamilies();
+    std::array<CommandButton*, 16> m_padButtons{};
+    std::array<CheckBox*, 16> m_loopCheckBoxes{};
+    std::array<CommandButton*, 2> m_backgroundButtons{};
 
     ProgramServices& m_program;
     OptionGroup m_optionGroup;

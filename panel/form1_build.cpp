@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "panel/control_rows.h"
 #include "panel/form1.h"
 #include "panel/stored_layout.h"
 #include "platform/toolkit/program_services.h"
@@ -123,7 +124,7 @@ void Form1::buildFromStoredLayout()
         applyStored(stored);
 
     const StoredDialog& dialog = storedDialog();
-    CommonDialog1.setName("CommonDialog1");
+    CommonDialog1.setName(std::string(controlName::CommonDialog1));
     CommonDialog1.setDialogTitle(std::string(dialog.title));
     CommonDialog1.setFilter(std::string(dialog.filter));
     CommonDialog1.setInitDir(std::string(dialog.initDir));

@@ -1,61 +1,55 @@
-// Every control event that the panel reacts to, wired to its handler. Controls not listed here (check boxes,
-// labels, lines, shapes, players, the file dialog) raise nothing that is handled.
+// Every control event that the panel reacts to, wired to its handler as panel/control_table.h names them.
+// Controls whose row says None (check boxes, labels, lines, shapes, players, the file dialog) raise nothing that
+// is handled.
 #include "panel/form1.h"
 
 namespace pad {
 
+namespace {
+
+// One overload for each kind of event a control raises; the handler's signature picks it.
+void wire(Form1& form, CommandButton& button, void (Form1::*handler)())
+{
+    button.onClick = [&form, handler] { (form.*handler)(); };
+}
+
+void wire(Form1& form, Timer& timer, void (Form1::*handler)())
+{
+    timer.onTimer = [&form, handler] { (form.*handler)(); };
+}
+
+void wire(Form1& form, Slider& slider, void (Form1::*handler)(std::int16_t, std::int16_t, float, float))
+{
+    slider.onMouseUp = [&form, handler](std::int16_t button, std::int16_t shift, float x, float y) {
+        (form.*handler)(button, shift, x, y);
+    };
+}
+
+template <typename Element>
+void wire(Form1& form, ControlArray<Element>& array, void (Form1::*handler)(std::int16_t))
+{
+    array.onClick = [&form, handler](std::int16_t index) { (form.*handler)(index); };
+}
+
+}  // namespace
+
 void Form1::wireEvents()
 {
-    auto handler = [this](void (Form1::*member)()) { return [this, member] { (this->*member)(); }; };
-
-    // Pad triggering and the tick.
-    Command1.onClick = handler(&Form1::Command1_Click);
-    Command2.onClick = handler(&Form1::Command2_Click);
-    Command3.onClick = handler(&Form1::Command3_Click);
-    Command4.onClick = handler(&Form1::Command4_Click);
-    Command5.onClick = handler(&Form1::Command5_Click);
-    Command6.onClick = handler(&Form1::Command6_Click);
-    Command7.onClick = handler(&Form1::Command7_Click);
-    Command8.onClick = handler(&Form1::Command8_Click);
-    Command9.onClick = handler(&Form1::Command9_Click);
-    Command10.onClick = handler(&Form1::Command10_Click);
-    Command11.onClick = handler(&Form1::Command11_Click);
-    Command12.onClick = handler(&Form1::Command12_Click);
-    Command13.onClick = handler(&Form1::Command13_Click);
-    Command14.onClick = handler(&Form1::Command14_Click);
-    Command15.onClick = handler(&Form1::Command15_Click);
-    Command16.onClick = handler(&Form1::Command16_Click);
-    bCommand1.onClick = handler(&Form1::bCommand1_Click);
-    bCommand2.onClick = handler(&Form1::bCommand2_Click);
-    Command17.onClick = handler(&Form1::Command17_Click);
-    Command19.onClick = handler(&Form1::Command19_Click);
-    Command20.onClick = handler(&Form1::Command20_Click);
-    Timer1.onTimer = handler(&Form1::Timer1_Timer);
-
-    // Mix editing and the selection.
-    Option1.onClick = [this](std::int16_t index) { Option1_Click(index); };
-    Command23.onClick = handler(&Form1::Command23_Click);
-    Command24.onClick = handler(&Form1::Command24_Click);
-    Command25.onClick = handler(&Form1::Command25_Click);
-    Command26.onClick = handler(&Form1::Command26_Click);
-    Slider2.onMouseUp = [this](std::int16_t button, std::int16_t shift, float x, float y) {
-        Slider2_MouseUp(button, shift, x, y);
-    };
-
-    // Sample assignment.
-    Command21.onClick = [this](std::int16_t index) { Command21_Click(index); };
-    Command22.onClick = [this](std::int16_t index) { Command22_Click(index); };
-
-    // Recording and the master volume.
-    rec.onClick = handler(&Form1::rec_Click);
-    stop.onClick = handler(&Form1::stop_Click);
-    Slider1.onMouseUp = [this](std::int16_t button, std::int16_t shift, float x, float y) {
-        Slider1_MouseUp(button, shift, x, y);
-    };
-
-    // The window buttons.
-    Command27.onClick = handler(&Form1::Command27_Click);
-    Command18.onClick = handler(&Form1::Command18_Click);
+#define PAD_WIRE_Click(name, handler) wire(*this, name, &Form1::handler);
+#define PAD_WIRE_MouseUp(name, handler) wire(*this, name, &Form1::handler);
+#define PAD_WIRE_Timer(name, handler) wire(*this, name, &Form1::handler);
+#define PAD_WIRE_None(name, handler)
+#define PAD_WIRE_CONTROL(kind, name, family, event, handler, ...) PAD_WIRE_##event(name, handler)
+#define PAD_WIRE_ARRAY(kind, name, count, event, handler, ...) PAD_WIRE_##event(name, handler)
+#define PAD_WIRE_PLAYER(...)
+    PAD_FORM1_CONTROLS(PAD_WIRE_CONTROL, PAD_WIRE_ARRAY, PAD_WIRE_PLAYER)
+#undef PAD_WIRE_Click
+#undef PAD_WIRE_MouseUp
+#undef PAD_WIRE_Timer
+#undef PAD_WIRE_None
+#undef PAD_WIRE_CONTROL
+#undef PAD_WIRE_ARRAY
+#undef PAD_WIRE_PLAYER
 }
 
 }  // namespace pad

@@ -47,6 +47,8 @@ public:
         return path;
     }
 
+    const std::string& root() const { return m_root; }
+
 private:
     std::string m_root;
 };

@@ -34,6 +34,7 @@
 #include "platform/toolkit/shape.h"
 #include "platform/toolkit/slider.h"
 #include "platform/toolkit/timer.h"
+#include "platform/toolkit/twips.h"
 
 namespace pad {
 
@@ -323,9 +324,15 @@ std::vector<std::string> localFiles(const QMimeData* data)
 
 }  // namespace
 
+DropPlace PanelWidget::dropPlaceOf(const QDropEvent& event) const
+{
+    return {controlAt(event.position().toPoint()), static_cast<float>(pixelsToTwips(event.position().x())),
+            static_cast<float>(pixelsToTwips(event.position().y()))};
+}
+
 bool PanelWidget::takesDrop(const QDropEvent& event) const
 {
-    return m_input && m_input->takesDrop(controlAt(event.position().toPoint()), m_dragFiles);
+    return m_input && m_input->takesDrop(dropPlaceOf(event), m_dragFiles);
 }
 
 // The enter is taken for any drag of files, so that moves keep arriving; each move says whether the control under
@@ -354,15 +361,15 @@ void PanelWidget::dragLeaveEvent(QDragLeaveEvent*)
 
 void PanelWidget::dropEvent(QDropEvent* event)
 {
-    const Control* target = controlAt(event->position().toPoint());
+    const DropPlace place = dropPlaceOf(*event);
     const std::vector<std::string> files = std::exchange(m_dragFiles, {});
-    if (!target || !m_input || !m_input->takesDrop(target, files)) {
+    if (!m_input || !m_input->takesDrop(place, files)) {
         event->ignore();
         return;
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    m_events.dispatch([input = m_input, target, path = files.front()] { input->dropped(*target, path); });
+    m_events.dispatch([input = m_input, place, path = files.front()] { input->dropped(place, path); });
 }
 
 }  // namespace pad

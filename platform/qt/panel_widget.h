@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "platform/toolkit/control_observer.h"
+#include "platform/toolkit/panel_input.h"
 
 namespace pad {
 
 class Control;
 class EventGate;
 class Form;
-class PanelInput;
 class TimerView;
 
 class PanelWidget : public QWidget, private ControlObserver {
@@ -59,6 +59,7 @@ private:
     void applyWindowState();
     void showAsFitted();
     const Control* controlAt(const QPoint& position) const;
+    DropPlace dropPlaceOf(const QDropEvent& event) const;
     bool takesDrop(const QDropEvent& event) const;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
 

@@ -20,6 +20,14 @@ struct KeyPress {
     bool withCommandModifier = false;
 };
 
+// Where a drop lands: the control under the pointer (nullptr: the window itself, off every control), and the
+// point in twips from the window's top left corner, for areas of the picture that no control covers.
+struct DropPlace {
+    const Control* control = nullptr;
+    float x = -1;
+    float y = -1;
+};
+
 class PanelInput {
 public:
     virtual ~PanelInput() = default;
@@ -28,10 +36,10 @@ public:
     virtual bool takesKey(const KeyPress& key) const = 0;
     virtual void keyPressed(const KeyPress& key) = 0;
 
-    // Whether these files, dropped on the control (nullptr: on the window, off every control), would be taken; asked
-    // as the drag moves, so that the pointer shows the answer before the drop.
-    virtual bool takesDrop(const Control* target, const std::vector<std::string>& paths) const = 0;
-    virtual void dropped(const Control& target, const std::string& path) = 0;
+    // Whether these files (or folders), dropped at this place, would be taken; asked as the drag moves, so that
+    // the pointer shows the answer before the drop.
+    virtual bool takesDrop(const DropPlace& place, const std::vector<std::string>& paths) const = 0;
+    virtual void dropped(const DropPlace& place, const std::string& path) = 0;
 };
 
 }  // namespace pad

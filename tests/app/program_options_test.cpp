@@ -33,6 +33,7 @@ TEST(ProgramOptions, NoWordsKeepEveryDefault)
     EXPECT_FALSE(parsed.options.pulseOutputOnly);
     EXPECT_FALSE(parsed.options.recordMix);
     EXPECT_TRUE(parsed.options.velocity);
+    EXPECT_EQ(parsed.options.kitFolder, "");
 }
 
 TEST(ProgramOptions, PeriodFromTheWordsOrTheEnvironment)
@@ -88,6 +89,26 @@ TEST(ProgramOptions, NoVelocityAloneOrAmongOthers)
     EXPECT_TRUE(parse({"--period", "64", "--output", "pulse"}).options.velocity);
 }
 
+TEST(ProgramOptions, KitFolderAsGiven)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {{"--kit", "/srv/kits/808"}, "/srv/kits/808"},
+        {{"--kit=my kit"}, "my kit"},
+        // The last one given counts, and other options keep their meaning beside it.
+        {{"--kit", "a", "--period", "64", "--kit", "b"}, "b"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.words);
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_EQ(parsed.options.kitFolder, c.folder);
+    }
+    EXPECT_EQ(parse({"--kit", "a", "--period", "64"}).options.period, 64);
+}
+
 TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
 {
     struct Case {
@@ -103,6 +124,8 @@ TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
         {{"--period", "8192"}, {}, "from 16 to 4096"},
         {{}, {{"PADSAMPLER_PERIOD", "fast"}}, "PADSAMPLER_PERIOD"},
         {{"--output", "alsa"}, {}, "\"alsa\""},
+        {{"--kit"}, {}, "--kit needs a value"},
+        {{"--kit="}, {}, "--kit needs a folder"},
         {{"--loud"}, {}, "unknown option \"--loud\""},
         {{"S1.mp3"}, {}, "unknown option"},
         {{"--no-velocity=yes"}, {}, "takes no value"},
@@ -118,7 +141,7 @@ TEST(ProgramOptions, HelpIsAskedAndNamesEveryOption)
 {
     EXPECT_TRUE(parse({"--help"}).helpAsked);
     EXPECT_TRUE(parse({"-h"}).helpAsked);
-    for (const char* option : {"--period", "--output", "--record-mix", "--no-velocity", "--help"})
+    for (const char* option : {"--period", "--output", "--record-mix", "--no-velocity", "--kit", "--help"})
         EXPECT_NE(programUsage().find(option), std::string::npos) << option;
 }
 

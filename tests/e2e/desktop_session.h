@@ -33,13 +33,13 @@ public:
         Sound sound = Sound::EnvironmentServer;
         // The program's current directory; empty: a fresh folder of the session's own.
         QString workingDirectory;
+        // The program's command line after its name.
+        QStringList programArguments;
         // Leak suppressions for a sanitizer build of the program (read by LeakSanitizer only).
         QString leakSuppressions;
         // Device pixels per logical pixel for the program (QT_SCALE_FACTOR), as on a high-density screen; empty:
         // the toolkit's own choice, 1 on Xvfb.
         QString scaleFactor;
-        // The program's command line after its name.
-        QStringList programArguments;
     };
 
     // The tools a session with these options needs, by name; empty when all are on the PATH.

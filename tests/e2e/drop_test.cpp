@@ -10,6 +10,7 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 
 #include <algorithm>
@@ -301,6 +302,68 @@ TEST_F(DropTest, AFileDraggedOnToAPadFromThePictureIsKept)
 
     const Pitch after = padPitch(3, DropTone);
     EXPECT_TRUE(after.steady) << "heard " << after.medianHz << " Hz";
+}
+
+// A folder dragged from the picture onto the black square between pads 1 and 2, where no control lies: its sound
+// files, in name order and with the unreadable ones skipped, go to pads 1, 2 and 3, each heard at its next start.
+// A kit of three sounds among files that are not: a WAV at 500 Hz, a FLAC at 700 Hz and an MP3 at 900 Hz, in this
+// order of their names, with a text file and a text file named .mp3 between them.
+QString writeMixedKit(const std::string& kit)
+{
+    QDir().mkpath(QString::fromStdString(kit));
+    writeSound(kit + "/1 low.wav", 44100, 2, frames(4), sine(500.0, Amplitude));
+    writeText(kit + "/2 notes.txt", "one and two\n");
+    writeText(kit + "/3 broken.mp3", "not a sound\n");
+    writeSound(kit + "/4 mid.flac", 44100, 2, frames(4), sine(700.0, Amplitude), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    writeMp3(kit + "/5 high.mp3", 44100, 2, frames(4), sine(900.0, Amplitude));
+    return QString::fromStdString(kit);
+}
+
+TEST_F(DropTest, AFolderDroppedOnThePadAreaGivesThePadsItsSoundFilesInNameOrder)
+{
+    const QString kit = writeMixedKit(m_tones.path("drop kit"));
+    // Between pads 1 and 2, in the gap of the first row: the picture's black square, off every control.
+    const QPoint gap{396, 372};
+    const DropOutcome outcome = drop({kit}, {{gap.x(), 300}, gap});
+    EXPECT_EQ(outcome.answers, (std::vector<std::string>{"ignore", "copy"})) << outcome.report;
+    ASSERT_EQ(outcome.result, "copy") << outcome.report;
+    EXPECT_EQ(outcome.finished, "finished copy") << outcome.report;
+
+    const struct {
+        int pad;
+        double hz;
+    } heard[] = {{1, 500.0}, {2, 700.0}, {3, 900.0}};
+    for (const auto& h : heard) {
+        const Pitch pitch = padPitch(h.pad, h.hz);
+        EXPECT_TRUE(pitch.steady) << "pad " << h.pad << ": heard " << pitch.medianHz << " Hz";
+    }
+}
+
+// Onto background pad 2 from the picture above it: its first two sound files go to background pads 1 and 2.
+TEST_F(DropTest, AFolderDroppedOnABackgroundPadGivesBothBackgroundPadsItsFirstTwoSounds)
+{
+    const QString kit = writeMixedKit(m_tones.path("loop kit"));
+    const QPoint pad = controlCentre("bCommand2");
+    const DropOutcome outcome = drop({kit}, {{pad.x(), 200}, pad});
+    EXPECT_EQ(outcome.answers, (std::vector<std::string>{"ignore", "copy"})) << outcome.report;
+    ASSERT_EQ(outcome.finished, "finished copy") << outcome.report;
+
+    const struct {
+        const char* name;
+        double hz;
+    } heard[] = {{"bCommand1", 500.0}, {"bCommand2", 700.0}};
+    for (const auto& h : heard) {
+        SCOPED_TRACE(h.name);
+        const QPoint at = controlCentre(h.name);
+        clickControl(h.name);
+        ASSERT_TRUE(desk().waitForScreen([&](const QImage& s) { return near(colourAt(s, at), Red); }, ShowsWithinMs));
+        const std::vector<float> sound = listen(1.0);
+        clickControl(h.name);
+        ASSERT_TRUE(desk().waitForScreen([&](const QImage& s) { return !near(colourAt(s, at), Red); }, ShowsWithinMs));
+        ASSERT_GT(frameCount(sound), frames(0.8));
+        const Pitch pitch = pitchOf(sound, frames(0.1), frames(0.8), h.hz);
+        EXPECT_TRUE(pitch.steady) << "heard " << pitch.medianHz << " Hz";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "tests/audio/sound_files.h"
 #include "tests/e2e/panel_fixture.h"
@@ -101,6 +103,56 @@ TEST_F(SampleAssignmentTest, AChosenFileIsHeardOnABackgroundPad)
     ASSERT_TRUE(desk().waitForScreen([&](const QImage& s) { return !near(colourAt(s, pad), Red); }, ShowsWithinMs));
     const std::vector<float> after = listen(0.3);
     EXPECT_LT(loudest(after, frameCount(after) / 2), 1e-3);
+}
+
+// The program started with --kit: the folder's S1.mp3 .. S16.mp3 and B1.mp3, B2.mp3 (tones in WAV files named as
+// MP3 here) play in place of the program's own kit; S5.mp3 is not there, so pad 5 plays nothing and turns black
+// again at the next tick, while the other pads play theirs.
+class KitAtStartTest : public HeardPanelTest {
+protected:
+    static double kitHz(int n) { return 400.0 + 50.0 * n; }
+    void prepare() override
+    {
+        HeardPanelTest::prepare();
+        const std::string kit = m_kit.path("stage kit");
+        std::filesystem::create_directory(kit);
+        for (int n = 1; n <= 16; ++n)
+            if (n != 5)
+                writeSound(kit + "/S" + std::to_string(n) + ".mp3", 44100, 2, frames(4), sine(kitHz(n), Amplitude));
+        writeSound(kit + "/B1.mp3", 44100, 2, frames(4), sine(BackgroundTone, Amplitude));
+        m_programArguments = {"--kit", QString::fromStdString(kit)};
+    }
+    TempFolder m_kit;
+};
+
+TEST_F(KitAtStartTest, TheKitFolderPlaysInPlaceOfTheProgramsKitAndAMissingFileLeavesItsPadSilent)
+{
+    for (int n : {1, 16}) {
+        SCOPED_TRACE("pad " + std::to_string(n));
+        clickPad(n);
+        ASSERT_TRUE(padBecomes(n, Red));
+        const std::vector<float> heard = listen(1.0);
+        ASSERT_GT(frameCount(heard), frames(0.8));
+        EXPECT_TRUE(steadyTone(heard, kitHz(n), frames(0.1), frames(0.8)))
+            << zeroCrossingHz(heard, 0, frames(0.1), frames(0.8), 44100) << " Hz";
+        clickPad(n);
+        ASSERT_TRUE(padBecomes(n, Black));
+    }
+
+    clickPad(5);
+    const std::vector<float> silent = listen(0.5);
+    EXPECT_LT(loudest(silent), 1e-3) << "pad 5 has no file to play";
+    EXPECT_TRUE(padBecomes(5, Black)) << "the tick finds pad 5's player stopped";
+
+    const QPoint background = controlCentre("bCommand1");
+    clickControl("bCommand1");
+    ASSERT_TRUE(desk().waitForScreen([&](const QImage& s) { return near(colourAt(s, background), Red); },
+                                     ShowsWithinMs));
+    const std::vector<float> loop = listen(1.0);
+    ASSERT_GT(frameCount(loop), frames(0.8));
+    EXPECT_TRUE(steadyTone(loop, BackgroundTone, frames(0.1), frames(0.8)))
+        << zeroCrossingHz(loop, 0, frames(0.1), frames(0.8), 44100) << " Hz";
+    clickControl("bCommand1");
 }
 
 }  // namespace

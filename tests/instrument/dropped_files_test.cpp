@@ -23,17 +23,17 @@ TEST_F(DroppedFilesTest, OneExistingFileIsTakenOnPadsBackgroundPadsAndPickersOnl
                                   static_cast<const Control*>(&f.Command21(9)),
                                   static_cast<const Control*>(&f.bCommand2),
                                   static_cast<const Control*>(&f.Command22(0))}) {
-        EXPECT_TRUE(instrument().takesDrop(target, Paths{a})) << target->Name();
+        EXPECT_TRUE(instrument().takesDrop({target}, Paths{a})) << target->Name();
         // The pointer says no before the drop to what would change nothing.
         for (const Paths& refused : {Paths{a, b}, Paths{}, Paths{files.path("gone.wav")}, Paths{folder}})
-            EXPECT_FALSE(instrument().takesDrop(target, refused)) << target->Name() << " " << refused.size();
+            EXPECT_FALSE(instrument().takesDrop({target}, refused)) << target->Name() << " " << refused.size();
     }
     for (const Control* target :
          {static_cast<const Control*>(&f.Command17), static_cast<const Control*>(&f.Slider1),
           static_cast<const Control*>(&f.Check1), static_cast<const Control*>(&f.Option1(0)),
           static_cast<const Control*>(&f.rec), static_cast<const Control*>(&f.Label1)})
-        EXPECT_FALSE(instrument().takesDrop(target, Paths{a})) << target->Name();
-    EXPECT_FALSE(instrument().takesDrop(nullptr, Paths{a}));
+        EXPECT_FALSE(instrument().takesDrop({target}, Paths{a})) << target->Name();
+    EXPECT_FALSE(instrument().takesDrop({}, Paths{a}));
 }
 
 TEST_F(DroppedFilesTest, AnExistingFileIsKeptForTheTargetsPadAndAnythingElseChangesNothing)
@@ -59,10 +59,10 @@ TEST_F(DroppedFilesTest, AnExistingFileIsKeptForTheTargetsPadAndAnythingElseChan
         SCOPED_TRACE(c.target.Name() + " " + std::to_string(c.target.Index()));
         const std::string before = c.kept;
         for (const std::string& refused : {files.path("missing.wav"), folder, std::string()}) {
-            instrument().dropped(c.target, refused);
+            instrument().dropped({&c.target}, refused);
             EXPECT_EQ(c.kept, before);
         }
-        instrument().dropped(c.target, sound);
+        instrument().dropped({&c.target}, sound);
         EXPECT_EQ(c.kept, sound);
     }
     // The other pads kept their samples.
@@ -79,7 +79,7 @@ TEST_F(DroppedFilesTest, ADropKeepsWhatTheDialogWouldKeepForTheSamePicker)
     f.Command21(4).click();
     const std::string chosen = f.PadSample(4);
     f.PadSample(4) = "";
-    instrument().dropped(f.Command21(4), sound);
+    instrument().dropped({&f.Command21(4)}, sound);
     EXPECT_EQ(f.PadSample(4), chosen);
     EXPECT_EQ(chosen, sound);
 }
