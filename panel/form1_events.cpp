@@ -31,6 +31,11 @@ void Form1::wireEvents()
     Command19.onClick = handler(&Form1::Command19_Click);
     Command20.onClick = handler(&Form1::Command20_Click);
     Timer1.onTimer = handler(&Form1::Timer1_Timer);
+    // The pads, the background pads and "SYN" are played: they act when pressed, not when released.
+    for (int i = 0; i < 16; ++i)
+        padButton(i).setActsOnPress(true);
+    for (CommandButton* played : {&bCommand1, &bCommand2, &Command19})
+        played->setActsOnPress(true);
 
     // Mix editing and the selection.
     Option1.onClick = [this](std::int16_t index) { Option1_Click(index); };
