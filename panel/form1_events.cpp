@@ -50,6 +50,12 @@ void Form1::wireEvents()
 #undef PAD_WIRE_CONTROL
 #undef PAD_WIRE_ARRAY
 #undef PAD_WIRE_PLAYER
+
+    // The pads, the background pads and "SYN" are played: they act when pressed, not when released.
+    for (int i = 0; i < 16; ++i)
+        padButton(i).setActsOnPress(true);
+    for (CommandButton* played : {&bCommand1, &bCommand2, &Command19})
+        played->setActsOnPress(true);
 }
 
 }  // namespace pad

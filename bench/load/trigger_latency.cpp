@@ -1,5 +1,5 @@
-// The time from a person's action to the pad's sound at the sound server, for the three ways to play a pad: a
-// click on it, its key, and a pad controller's note-on. The built program runs on an X server, a sound server and a
+// The time from a person's action to the pad's sound at the sound server, for the ways to play a pad: a click on
+// it (press and release at once, and the button held 80 ms), its key, and a pad controller's note-on. The built program runs on an X server, a sound server and a
 // JACK server of this tool's own; clicks and keys go through XTest from this process, the note-on through RtMidi's
 // JACK side, and the sound is read from the null sink's monitor in 64-frame fragments. Each figure has the time the
 // pad's own sample takes to reach the threshold taken off, so it is the time to the sample's first frame.
@@ -201,6 +201,12 @@ int main(int argc, char** argv)
     };
     Way ways[] = {
         {"click", [&] { x.click(padButton(1)); }, {}},
+        // As a person plays: the button held a while before it is let go.
+        {"held", [&] {
+             x.pressButton(padButton(1));
+             std::this_thread::sleep_for(80ms);
+             x.releaseButton();
+         }, {}},
         {"key 1", [&] { x.pressKey("1"); }, {}},
         {"note 48", [&] { controller->send({0x90, 48, 100}); }, {}},
     };
@@ -227,9 +233,10 @@ int main(int argc, char** argv)
         std::printf("%-8s to sound at the server: median %.2f ms (min %.2f, max %.2f) over %zu, %d missed\n", way.name,
                     way.figures.median(), way.figures.min(), way.figures.max(), way.figures.ms.size(),
                     way.figures.missed);
-    std::printf("key minus click: %+.2f ms; note minus click: %+.2f ms (medians)\n",
+    std::printf("key minus click: %+.2f ms; held minus click: %+.2f ms; note minus click: %+.2f ms (medians)\n",
+                ways[2].figures.median() - ways[0].figures.median(),
                 ways[1].figures.median() - ways[0].figures.median(),
-                ways[2].figures.median() - ways[0].figures.median());
+                ways[3].figures.median() - ways[0].figures.median());
     x.click(centreOf("Command18"));
     program.endsWithin(10000);
     controller.reset();  // before its server goes, or libjack complains

@@ -1,7 +1,9 @@
 #include "platform/qt/command_button_view.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QTouchEvent>
 
 #include "platform/qt/qt_look.h"
 #include "platform/toolkit/command_button.h"
@@ -10,7 +12,7 @@
 namespace pad {
 
 CommandButtonView::CommandButtonView(CommandButton& model, EventGate& events, QWidget* parent)
-    : QPushButton(parent), m_model(model)
+    : QPushButton(parent), m_model(model), m_events(events)
 {
     setObjectName(QString::fromStdString(model.Name()) +
                   (model.Index() >= 0 ? QString("(%1)").arg(model.Index()) : QString()));
@@ -32,7 +34,80 @@ void CommandButtonView::modelChanged()
     setText(QString::fromStdString(m_model.Caption()));
     setFont(toQFont(m_model.Font()));
     setVisible(m_model.Visible());
+    // Touches reach a button that acts on the press as touches, one toggle per finger; others get Qt's mouse
+    // events made from the first touch.
+    setAttribute(Qt::WA_AcceptTouchEvents, m_model.actsOnPress());
     update();
+}
+
+void CommandButtonView::actOnPress()
+{
+    // The handler before the sunken edge, and that edge painted later with the handler's colour: QPushButton
+    // repaints and flushes the whole window synchronously on a press, which would delay the sound.
+    CommandButton& model = m_model;
+    m_events.dispatch([&model] { model.click(); });
+    setDown(true);
+}
+
+void CommandButtonView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_model.actsOnPress() || event->button() != Qt::LeftButton ||
+        !hitButton(event->position().toPoint())) {
+        QPushButton::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_heldByPointer = true;
+    actOnPress();
+}
+
+// A second press soon after the first comes as a double click: it is a press like any other.
+void CommandButtonView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_model.actsOnPress())
+        mousePressEvent(event);
+    else
+        QPushButton::mouseDoubleClickEvent(event);
+}
+
+void CommandButtonView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_heldByPointer || event->button() != Qt::LeftButton) {
+        QPushButton::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    m_heldByPointer = false;
+    if (!m_heldByTouch)
+        setDown(false);
+}
+
+bool CommandButtonView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (m_model.actsOnPress())
+            return touchEvent(static_cast<QTouchEvent*>(event));
+        break;
+    default:
+        break;
+    }
+    return QPushButton::event(event);
+}
+
+bool CommandButtonView::touchEvent(QTouchEvent* event)
+{
+    event->accept();
+    for (const QEventPoint& point : event->points())
+        if (point.state() == QEventPoint::Pressed)
+            actOnPress();
+    m_heldByTouch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate;
+    if (!m_heldByTouch && !m_heldByPointer)
+        setDown(false);
+    return true;
 }
 
 void CommandButtonView::paintEvent(QPaintEvent* event)

@@ -12,6 +12,11 @@ void CommandButton::setStyle(ButtonStyle style)
     assign(m_style, style);
 }
 
+void CommandButton::setActsOnPress(bool onPress)
+{
+    assign(m_actsOnPress, onPress);
+}
+
 void CommandButton::click()
 {
     if (onClick)

@@ -19,14 +19,21 @@ public:
     ButtonStyle Style() const { return m_style; }
     void setStyle(ButtonStyle style);
 
-    // One event per click; Form1 wires it to its handler.
+    // A performer's control (a pad) acts when the pointer's button goes down or a touch begins over it, and its
+    // release does nothing; every other button acts on the release, as a dialog's button does. Space on a focused
+    // button acts on the release either way.
+    bool actsOnPress() const { return m_actsOnPress; }
+    void setActsOnPress(bool onPress);
+
+    // One event per click (or per press, for a button that acts on the press); Form1 wires it to its handler.
     std::function<void()> onClick;
-    // A user's click (from the view or a test): raises onClick.
+    // A user's click or press (from the view, a key, a note or a test): raises onClick.
     void click();
 
 private:
     std::string m_caption;
     ButtonStyle m_style = ButtonStyle::Standard;
+    bool m_actsOnPress = false;
 };
 
 }  // namespace pad

@@ -188,6 +188,16 @@ void DesktopSession::click(QPoint at, int button)
     run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
 }
 
+void DesktopSession::mouseDown(QPoint at, int button)
+{
+    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", QString::number(button)});
+}
+
+void DesktopSession::mouseUp(QPoint at, int button)
+{
+    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "mouseup", QString::number(button)});
+}
+
 void DesktopSession::typeText(const QString& text)
 {
     run("xdotool", {"type", "--delay", "20", text});

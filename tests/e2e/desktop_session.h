@@ -58,6 +58,9 @@ public:
 
     // Hands. Points are screen pixels.
     void click(QPoint at, int button = 1);
+    // A button pressed there and held, and let go there (the pointer moved first): a press and a release apart.
+    void mouseDown(QPoint at, int button = 1);
+    void mouseUp(QPoint at, int button = 1);
     void typeText(const QString& text);
     void pressKey(const QString& key);
 

@@ -63,6 +63,19 @@ void XSession::click(Point at)
     XFlush(m_display);
 }
 
+void XSession::pressButton(Point at)
+{
+    XTestFakeMotionEvent(m_display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XFlush(m_display);
+}
+
+void XSession::releaseButton()
+{
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XFlush(m_display);
+}
+
 void XSession::pressKey(const char* keysymName)
 {
     const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysymName));

@@ -36,6 +36,9 @@ public:
 
     // Moves the pointer there and presses and releases the left button; flushed, not waited for.
     void click(Point at);
+    // Moves the pointer there and presses the left button, and releases it; each flushed, not waited for.
+    void pressButton(Point at);
+    void releaseButton();
     void pressKey(const char* keysymName);
     // The colour at a screen pixel as 0xRRGGBB.
     std::uint32_t pixel(Point at);
