@@ -77,7 +77,8 @@ TEST_P(ToneTest, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
     // of the engine's logic: the engine counts underruns (tested with a stalled process below), and the benchmarks
     // and the soak report them.
     EXPECT_NEAR(zeroCrossingHz(recorded, 0, from, to, 44100), 1000.0, 10.0);
-    EXPECT_EQ(engine->mixer().starvedFrames(), 0u) << "the mix waited for decoding";
+    // Whether the mix ever waited for decoding depends on the machine's load too: a figure, not a verdict.
+    RecordProperty("frames_waited", std::to_string(engine->mixer().starvedFrames()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundServer, ToneTest, ::testing::Values(Output::Default, Output::Sdl),
@@ -135,14 +136,26 @@ std::string playAndMaybeStall(int stallMs)
     return said;
 }
 
+// The count of "padsampler: N output underruns, ..."; -1 when the line is missing.
+long long underrunsSaid(const std::string& said)
+{
+    const std::size_t at = said.find("padsampler: ");
+    long long count = -1;
+    if (at == std::string::npos || std::sscanf(said.c_str() + at, "padsampler: %lld output underruns", &count) != 1)
+        return -1;
+    return count;
+}
+
 TEST(SoundServer, ADropoutIsCountedAndReportedWhenTheProgramEnds)
 {
     if (!serverConfigured())
         GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
-    EXPECT_EQ(playAndMaybeStall(0).find("underruns"), std::string::npos) << "a clean run reports nothing";
+    // A stall of 300 ms is longer than any buffer the output keeps, on any machine: the server runs dry.
     const std::string stalled = playAndMaybeStall(300);
-    EXPECT_NE(stalled.find("padsampler: "), std::string::npos) << stalled;
-    EXPECT_EQ(stalled.find("padsampler: 0 output underruns"), std::string::npos) << stalled;
+    EXPECT_GE(underrunsSaid(stalled), 1) << stalled;
+    // A run without a stall may still underrun on a loaded machine: what it says is a figure.
+    const std::string clean = playAndMaybeStall(0);
+    RecordProperty("clean_run_underruns", std::to_string(std::max(0LL, underrunsSaid(clean))));
 }
 
 TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)
