@@ -3,15 +3,17 @@
 # default input, so that what the program plays can be read back.
 #   source tools/sound-server.sh start   # exports PULSE_SERVER, XDG_RUNTIME_DIR
 #   tools/sound-server.sh stop
+# PAD_SINK_RATE sets the sink's rate (default 44100), as a desktop whose card runs at 48 kHz has it.
 set -u
 action=${1:-start}
 state=${PAD_SOUND_STATE:-/tmp/padsampler-sound}
+sink_rate=${PAD_SINK_RATE:-44100}
 
 start_server() {
   mkdir -p "$state" && chmod 0700 "$state"
   rm -rf "$state/pulse" && mkdir -p "$state/pulse"
   cat > "$state/server.pa" <<PA
-load-module module-null-sink sink_name=padsink rate=44100 channels=2 norewinds=1 sink_properties=device.description=PadSink
+load-module module-null-sink sink_name=padsink rate=$sink_rate channels=2 norewinds=1 sink_properties=device.description=PadSink
 set-default-sink padsink
 set-default-source padsink.monitor
 load-module module-native-protocol-unix auth-anonymous=1 socket=$state/pulse/native

@@ -26,6 +26,11 @@ public:
     virtual void wake() {}
     // Any thread: how often the server ran out of frames from this device (where the device can tell).
     virtual uint64_t underruns() const { return 0; }
+    // Not the audio thread: asks for another period while playing on; false where the device cannot.
+    virtual bool setPeriod(int) { return false; }
+    // Any thread: the rate the device's sink runs at now, where it can tell and it may differ from sampleRate();
+    // 0 otherwise.
+    virtual int sinkRate() const { return 0; }
 };
 
 }  // namespace pad

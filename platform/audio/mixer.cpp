@@ -24,6 +24,14 @@ Mixer::Mixer(int slots, int sampleRate)
 {
 }
 
+void Mixer::setSampleRate(int rate)
+{
+    m_fadeInFrames = static_cast<int>(std::lround(FadeInSeconds * rate));
+    m_fadeOutFrames = static_cast<int>(std::lround(FadeOutSeconds * rate));
+    m_gainRampFrames = static_cast<int>(std::lround(GainRampSeconds * rate));
+    m_sampleRate.store(rate, std::memory_order_release);
+}
+
 Mixer::~Mixer()
 {
     // The loader takes every hold back before it stops; anything left here is freed with the mixer.
@@ -131,6 +139,11 @@ void Mixer::acceptStarts()
         Slot& slot = m_slots[command->slot];
         if (command->generation != slot.requested.load(std::memory_order_acquire)) {
             giveBack(command->hold);  // stopped or restarted before its sample was ready
+            continue;
+        }
+        if (command->rate != 0 && command->rate != m_sampleRate.load(std::memory_order_relaxed)) {
+            slot.failed.store(command->generation, std::memory_order_release);
+            giveBack(command->hold);  // decoded for an output rate that has changed since
             continue;
         }
         if (slot.current.busy())

@@ -24,7 +24,8 @@ class SampleLoader {
 public:
     static constexpr std::size_t CacheBudgetBytes = std::size_t{1} << 30;
 
-    SampleLoader(Mixer& mixer, int outputRate);
+    // Decodes at the mixer's rate at the time of each request.
+    explicit SampleLoader(Mixer& mixer);
     ~SampleLoader();
     SampleLoader(const SampleLoader&) = delete;
     SampleLoader& operator=(const SampleLoader&) = delete;
@@ -59,13 +60,12 @@ private:
 
     void run();
     void handle(const Request& request);
-    void deliver(int slot, uint32_t generation, std::shared_ptr<const Sample> sample);
+    void deliver(int slot, uint32_t generation, std::shared_ptr<const Sample> sample, int rate);
     void collectReturned();
     void publishProgress(std::size_t handled);
     void fail(const Request& request, const std::string& why);
 
     Mixer& m_mixer;
-    int m_outputRate;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
