@@ -31,6 +31,8 @@ public:
     // Any thread: the rate the device's sink runs at now, where it can tell and it may differ from sampleRate();
     // 0 otherwise.
     virtual int sinkRate() const { return 0; }
+    // Not the audio thread: the name of the sink the device plays on, where it has one; empty otherwise.
+    virtual std::string sinkName() { return {}; }
 };
 
 }  // namespace pad

@@ -33,12 +33,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PulseOutput> PulseOutput::open(int rate, int period, const std::atomic<bool>* cancel,
-                                               std::string& error, bool& serverAnswered)
+std::unique_ptr<PulseOutput> PulseOutput::open(int rate, int period, const std::string& sink,
+                                               const std::atomic<bool>* cancel, std::string& error,
+                                               bool& serverAnswered)
 {
     std::unique_ptr<PulseOutput> output(new PulseOutput(rate, period));
     serverAnswered = false;
-    if (!output->connect(cancel, error, serverAnswered))
+    if (!output->connect(sink, cancel, error, serverAnswered))
         return nullptr;
     return output;
 }
@@ -79,7 +80,8 @@ void onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* query)
 
 }  // namespace
 
-bool PulseOutput::connect(const std::atomic<bool>* cancel, std::string& error, bool& serverAnswered)
+bool PulseOutput::connect(const std::string& sink, const std::atomic<bool>* cancel, std::string& error,
+                          bool& serverAnswered)
 {
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop) {
@@ -135,10 +137,12 @@ bool PulseOutput::connect(const std::atomic<bool>* cancel, std::string& error, b
     if (const char* server = pa_context_get_server(m_context))
         m_server = server;
 
-    // The default sink's own rate: a stream at any other rate would be converted by the server.
+    // The sink's own rate: a stream at any other rate would be converted by the server.
     if (m_rate == 0) {
         SinkQuery query;
-        finish(pa_context_get_server_info(m_context, &onServerInfo, &query));
+        query.defaultSink = sink;
+        if (sink.empty())
+            finish(pa_context_get_server_info(m_context, &onServerInfo, &query));
         if (!query.defaultSink.empty())
             finish(pa_context_get_sink_info_by_name(m_context, query.defaultSink.c_str(), &onSinkInfo, &query));
         if (query.rate == 0) {
@@ -162,7 +166,8 @@ bool PulseOutput::connect(const std::atomic<bool>* cancel, std::string& error, b
     // Corked until start(): nothing is asked of the mixer before it is there.
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     m_corked = true;
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    if (pa_stream_connect_playback(m_stream, sink.empty() ? nullptr : sink.c_str(), &attr, flags, nullptr, nullptr) <
+        0) {
         error = pa_strerror(pa_context_errno(m_context));
         return false;
     }
@@ -218,6 +223,15 @@ std::string PulseOutput::describe() const
 {
     return "pulseaudio output (" + m_server + "), " + std::to_string(m_rate) + " Hz, " +
            std::to_string(m_period.load()) + " frames a period";
+}
+
+std::string PulseOutput::sinkName()
+{
+    if (!m_loop || !m_stream || m_lost.load())
+        return {};
+    LoopLock lock(m_loop);
+    const char* name = pa_stream_get_device_name(m_stream);
+    return name ? name : "";
 }
 
 bool PulseOutput::setPeriod(int frames)

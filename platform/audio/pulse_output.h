@@ -21,10 +21,12 @@ namespace pad {
 
 class PulseOutput : public AudioDevice {
 public:
-    // rate 0: the default sink's own rate, asked of the server, so that the server converts nothing. Null, with the
-    // reason, when no server answers within a short time or when `cancel` turns true meanwhile, or when one answers
-    // but gives no stream (no sink, say): then serverAnswered is true.
-    static std::unique_ptr<PulseOutput> open(int rate, int period, const std::atomic<bool>* cancel, std::string& error,
+    // On the named sink, or the default one when sink is empty. rate 0: that sink's own rate, asked of the server,
+    // so that the server converts nothing. Null, with the reason, when no server answers within a short time or when
+    // `cancel` turns true meanwhile, or when one answers but gives no stream (no sink, say): then serverAnswered is
+    // true.
+    static std::unique_ptr<PulseOutput> open(int rate, int period, const std::string& sink,
+                                             const std::atomic<bool>* cancel, std::string& error,
                                              bool& serverAnswered);
     ~PulseOutput() override;
 
@@ -39,10 +41,11 @@ public:
     uint64_t underruns() const override { return m_underruns.load(); }
     bool setPeriod(int frames) override;
     int sinkRate() const override { return m_sinkRate.load(); }
+    std::string sinkName() override;
 
 private:
     PulseOutput(int rate, int period) : m_rate(rate), m_period(period) {}
-    bool connect(const std::atomic<bool>* cancel, std::string& error, bool& serverAnswered);
+    bool connect(const std::string& sink, const std::atomic<bool>* cancel, std::string& error, bool& serverAnswered);
 
     void askSinkRate();
     static void onContextState(pa_context* context, void* self);

@@ -45,12 +45,12 @@ void say(const std::string& line)
 }  // namespace
 
 // rate 0: the sink's own. Each kind is tried in turn; a new kind of output goes before the pulse stream.
-std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, std::string& error)
+std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::string& sink, std::string& error)
 {
     const int period = m_period.load();
     std::string pulseError;
     bool serverAnswered = false;
-    if (auto pulse = PulseOutput::open(rate, period, &m_cancel, pulseError, serverAnswered))
+    if (auto pulse = PulseOutput::open(rate, period, sink, &m_cancel, pulseError, serverAnswered))
         return pulse;
     // A pulse server that answers but has no sink for us (one unloaded or unplugged) is waited for: SDL would only
     // reach the same server, and its pulse driver crashes when the server has no sink.
@@ -71,7 +71,7 @@ ReconnectingOutput::ReconnectingOutput(OutputChoice choice) : m_choice(choice), 
 {
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;
-    if (auto real = openReal(0, error)) {
+    if (auto real = openReal(0, {}, error)) {
         m_rate = real->sampleRate();
         m_current = std::move(real);
         m_state = State::Pending;
@@ -230,7 +230,7 @@ void ReconnectingOutput::supervise()
         const bool idle = m_mixer->activeVoices() == 0 && m_mixer->pendingStarts() == 0;
         // The sink moved to another rate: the server converts until the pads are quiet, then the mix follows.
         const int sinkRate = real && !lost ? m_current->sinkRate() : 0;
-        const bool follow = sinkRate != 0 && sinkRate != m_rate.load() && idle;
+        const bool follow = sinkRate != 0 && sinkRate != m_rate.load() && sinkRate != m_unreachedRate && idle;
         if (real && !lost) {
             restIfIdle();
             stepUpIfUnderrun();
@@ -240,17 +240,19 @@ void ReconnectingOutput::supervise()
             say("sound output lost; pads go on on a silent clock until it is back");
             switchTo(std::make_unique<SilentClockDevice>(m_rate.load(), m_period.load()), State::Silent);
         } else if (follow) {
+            // On the same sink (the stream may have been moved off the default one), at its new rate.
             std::string error;
-            if (auto device = openReal(0, error)) {
-                say("the output's sink now runs at " + std::to_string(device->sampleRate()) +
-                    " Hz; the mix follows it");
+            if (auto device = openReal(sinkRate, m_current->sinkName(), error)) {
+                if (device->sampleRate() != sinkRate || device->sinkRate() != sinkRate)
+                    m_unreachedRate = sinkRate;
+                say("the output's sink now runs at " + std::to_string(sinkRate) + " Hz; the mix follows it");
                 switchTo(std::move(device), State::Real);
             }
         } else if (!real && std::chrono::steady_clock::now() - lastTry >= RetryEvery) {
             lastTry = std::chrono::steady_clock::now();
             std::string error;
             // At the sink's rate while nothing plays; at the mix's while pads play, so that none changes pitch.
-            if (auto device = openReal(idle ? 0 : m_rate.load(), error)) {
+            if (auto device = openReal(idle ? 0 : m_rate.load(), {}, error)) {
                 say("sound output back: " + device->describe());
                 switchTo(std::move(device), State::Real);
             }

@@ -58,7 +58,8 @@ public:
 private:
     void supervise();
     // The real outputs in the order they are tried; null with the reason when none opens. Add a new kind here.
-    std::unique_ptr<AudioDevice> openReal(int rate, std::string& error);
+    // sink: where a pulse stream goes, empty for the default.
+    std::unique_ptr<AudioDevice> openReal(int rate, const std::string& sink, std::string& error);
     void restIfIdle();
     void stepUpIfUnderrun();
     void switchTo(std::unique_ptr<AudioDevice> next, State state);
@@ -79,6 +80,8 @@ private:
     // Supervisor only: the underruns of the current output counted at the last step, and when the next began.
     uint64_t m_stepBase = 0;
     std::chrono::steady_clock::time_point m_stepWindow{};
+    // Supervisor only: a sink rate that a reopen did not reach (the server gave another); not tried again.
+    int m_unreachedRate = 0;
     std::thread m_supervisor;
 };
 

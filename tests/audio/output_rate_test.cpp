@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/mixer.h"
@@ -50,6 +51,35 @@ int streamRateAtServer()
         ::pclose(pipe);
     }
     return rate;
+}
+
+// Each line that a command prints.
+std::vector<std::string> linesOf(const char* command)
+{
+    std::vector<std::string> lines;
+    if (FILE* pipe = ::popen(command, "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe))
+            lines.emplace_back(line);
+        ::pclose(pipe);
+    }
+    return lines;
+}
+
+// The name of the sink the program's stream plays on ("Sink: 1" there, "1<TAB>card48<TAB>..." in the sinks).
+std::string streamSink()
+{
+    int index = -1;
+    for (const std::string& line : linesOf("pactl list sink-inputs 2>/dev/null"))
+        if (std::sscanf(line.c_str(), " Sink: %d", &index) == 1)
+            break;
+    for (const std::string& line : linesOf("pactl list short sinks 2>/dev/null")) {
+        int at = -1;
+        char name[256];
+        if (std::sscanf(line.c_str(), "%d %255s", &at, name) == 2 && at == index)
+            return name;
+    }
+    return {};
 }
 
 // A tone of 1000 Hz at the kit's rate, played on the slot; its pitch as heard at the monitor at the sink's rate.
@@ -105,9 +135,8 @@ TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
     auto engine = AudioEngine::openDefaultOutput(2);
     ASSERT_EQ(engine->sampleRate(), 44100) << engine->device().describe();
 
-    // A second card at 48 kHz becomes the default, and the stream is moved there while a pad loops on it.
+    // A second card at 48 kHz, and the stream moved there while a pad loops on it; the default sink stays the first.
     ASSERT_TRUE(server.pactl("load-module module-null-sink sink_name=card48 rate=48000 channels=2"));
-    ASSERT_TRUE(server.pactl("set-default-sink card48"));
     ASSERT_TRUE(server.pactl("set-default-source card48.monitor"));
     MediaPlayer looping(*engine, 1);
     looping.settings.setMode("loop", true);
@@ -122,6 +151,7 @@ TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
     looping.close();
     EXPECT_TRUE(within(5000ms, [&] { return engine->sampleRate() == 48000; })) << engine->device().describe();
     EXPECT_TRUE(within(2000ms, [] { return streamRateAtServer() == 48000; })) << streamRateAtServer();
+    EXPECT_EQ(streamSink(), "card48") << "the stream left the card it was moved to";
     // Cached at 44.1 kHz before, the tone is decoded again for the new rate and keeps its pitch.
     EXPECT_NEAR(heardPitch(*engine, tone, 48000), 1000.0, 10.0);
 }
