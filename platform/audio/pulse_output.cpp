@@ -176,7 +176,11 @@ bool PulseOutput::connect(const std::string& sink, const std::atomic<bool>* canc
         error = cancelled() ? "the program ends" : "the sound server refused the stream";
         return false;
     }
-    m_sinkRate = m_rate;
+    // The rate of the sink the stream landed on: the stream's own when it was asked for, another when the mix keeps
+    // an older rate (the server converts then, and the supervisor follows the sink once nothing plays).
+    SinkQuery landed;
+    finish(pa_context_get_sink_info_by_index(m_context, pa_stream_get_device_index(m_stream), &onSinkInfo, &landed));
+    m_sinkRate = landed.rate != 0 ? static_cast<int>(landed.rate) : m_rate;
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wakeFd < 0) {
         error = "no event descriptor for waking the stream";

@@ -156,5 +156,39 @@ TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
     EXPECT_NEAR(heardPitch(*engine, tone, 48000), 1000.0, 10.0);
 }
 
+TEST(OutputRate, AServerBackAtAnotherRateKeepsAPlayingPadsPitchAndIsFollowedWhenItEnds)
+{
+    TempFolder files;
+    PrivateServer server(files.path("server"), 44100);
+    ASSERT_TRUE(server.run("start"));
+    const std::string tone = files.path("tone.wav");
+    writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
+    auto engine = AudioEngine::openDefaultOutput(2);
+    auto& output = dynamic_cast<ReconnectingOutput&>(engine->device());
+    ASSERT_EQ(engine->sampleRate(), 44100) << output.describe();
+    MediaPlayer looping(*engine, 1);
+    looping.settings.setVolume(100);
+    looping.settings.setMode("loop", true);
+    looping.setURL(tone);
+
+    server.kill();
+    ASSERT_TRUE(within(3000ms, [&] { return !output.sounding(); }));
+    server.setSinkRate(48000);
+    ASSERT_TRUE(server.run("start"));
+    ASSERT_TRUE(within(5000ms, [&] { return output.sounding(); })) << "the output did not come back";
+    // Back while the pad plays: the mix keeps its rate and the server converts, so the loop keeps its pitch.
+    EXPECT_EQ(engine->sampleRate(), 44100);
+    {
+        MonitorRecording monitor(1.0, 48000);
+        const auto heard = monitor.collect();
+        const long frames = static_cast<long>(heard.size() / 2);
+        ASSERT_GT(frames, 24000) << "nothing recorded";
+        EXPECT_NEAR(zeroCrossingHz(heard, 0, frames / 4, frames * 3 / 4, 48000), 1000.0, 10.0);
+    }
+    looping.close();
+    EXPECT_TRUE(within(5000ms, [&] { return engine->sampleRate() == 48000; })) << output.describe();
+    EXPECT_NEAR(heardPitch(*engine, tone, 48000), 1000.0, 10.0);
+}
+
 }  // namespace
 }  // namespace pad::test

@@ -18,6 +18,8 @@ public:
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
 
+    // For the next start: a server that comes back with its card at another rate.
+    void setSinkRate(int rate) { m_rate = rate; }
     bool run(const std::string& action) const
     {
         const std::string command = "PAD_SINK_RATE=" + std::to_string(m_rate) + " PAD_SOUND_STATE='" + m_state +
