@@ -114,10 +114,13 @@ bool PulseOutput::connect(const std::string& sink, const std::atomic<bool>* canc
             pa_threaded_mainloop_lock(m_loop);
         }
     };
+    // An answer that has not come by the deadline must not reach the query later, when it is gone.
     const auto finish = [&](pa_operation* op) {
         if (!op)
             return;
         waitWhile([op] { return pa_operation_get_state(op) == PA_OPERATION_RUNNING; });
+        if (pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+            pa_operation_cancel(op);
         pa_operation_unref(op);
     };
     LoopLock lock(m_loop);
@@ -325,36 +328,44 @@ void PulseOutput::onStreamState(pa_stream* stream, void* self)
         static_cast<PulseOutput*>(self)->m_lost = true;
 }
 
-// The mainloop's thread. A change of a sink (any: the events do not say what changed) or a move of the stream to
-// another sink: the rate is asked again, with a request of its own that costs the audio thread nothing but a send.
+// The mainloop's thread. A change of our sink (the events do not say what changed) or a move of the stream to
+// another sink: only marked here, so that the audio thread sends nothing; the supervisor asks.
 void PulseOutput::onSinkEvent(int facility, uint32_t index)
 {
     const int type = facility & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
-    if (!m_stream || type != PA_SUBSCRIPTION_EVENT_CHANGE || index != pa_stream_get_device_index(m_stream))
-        return;
-    askSinkRate();
+    if (m_stream && type == PA_SUBSCRIPTION_EVENT_CHANGE && index == pa_stream_get_device_index(m_stream))
+        m_sinkDirty = true;
 }
 
 void PulseOutput::onMoved(pa_stream*, void* self)
 {
-    static_cast<PulseOutput*>(self)->askSinkRate();
+    static_cast<PulseOutput*>(self)->m_sinkDirty = true;
 }
 
-// The mainloop's thread, or any with the lock.
-void PulseOutput::askSinkRate()
+int PulseOutput::sinkRate()
 {
-    const uint32_t index = pa_stream_get_device_index(m_stream);
-    if (index == PA_INVALID_INDEX)
-        return;
-    pa_operation* op = pa_context_get_sink_info_by_index(
-        m_context, index,
-        [](pa_context*, const pa_sink_info* info, int eol, void* self) {
-            if (eol == 0 && info)
-                static_cast<PulseOutput*>(self)->m_sinkRate = static_cast<int>(info->sample_spec.rate);
-        },
-        this);
-    if (op)
+    if (!m_sinkDirty.exchange(false) || !m_loop || !m_stream || m_lost.load())
+        return m_sinkRate.load();
+    LoopLock lock(m_loop);
+    SinkQuery query;
+    if (pa_operation* op = pa_context_get_sink_info_by_index(m_context, pa_stream_get_device_index(m_stream),
+                                                              &onSinkInfo, &query)) {
+        // A server that hangs is asked again later rather than waited for.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (pa_operation_get_state(op) == PA_OPERATION_RUNNING && std::chrono::steady_clock::now() < deadline) {
+            pa_threaded_mainloop_unlock(m_loop);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pa_threaded_mainloop_lock(m_loop);
+        }
+        if (pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+            pa_operation_cancel(op);
         pa_operation_unref(op);
+    }
+    if (query.rate != 0)
+        m_sinkRate = static_cast<int>(query.rate);
+    else
+        m_sinkDirty = true;
+    return m_sinkRate.load();
 }
 
 // The server played out everything it had: a dropout that a listener hears.

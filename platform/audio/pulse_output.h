@@ -40,14 +40,13 @@ public:
     void wake() override;
     uint64_t underruns() const override { return m_underruns.load(); }
     bool setPeriod(int frames) override;
-    int sinkRate() const override { return m_sinkRate.load(); }
+    int sinkRate() override;
     std::string sinkName() override;
 
 private:
     PulseOutput(int rate, int period) : m_rate(rate), m_period(period) {}
     bool connect(const std::string& sink, const std::atomic<bool>* cancel, std::string& error, bool& serverAnswered);
 
-    void askSinkRate();
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
@@ -69,7 +68,8 @@ private:
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_corked{false};
     std::atomic<uint64_t> m_underruns{0};
-    std::atomic<int> m_sinkRate{0};  // of the sink the stream plays on, kept up to date by the server's events
+    std::atomic<int> m_sinkRate{0};  // of the sink the stream plays on, as last asked
+    std::atomic<bool> m_sinkDirty{false};  // the server said the sink changed, or the stream moved: ask again
     bool m_raised = false;  // audio thread only
     std::string m_server;
 };

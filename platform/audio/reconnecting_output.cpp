@@ -227,15 +227,17 @@ void ReconnectingOutput::supervise()
             return;
         const bool real = sounding();
         const bool lost = real && m_current->lost();
-        const bool idle = m_mixer->activeVoices() == 0 && m_mixer->pendingStarts() == 0;
-        // The sink moved to another rate: the server converts until the pads are quiet, then the mix follows.
-        const int sinkRate = real && !lost ? m_current->sinkRate() : 0;
-        const bool follow = sinkRate != 0 && sinkRate != m_rate.load() && sinkRate != m_unreachedRate && idle;
         if (real && !lost) {
             restIfIdle();
             stepUpIfUnderrun();
         }
         lock.unlock();
+        // Without the lock, which a start may want meanwhile: asking the sink's rate may wait for the server. The
+        // supervisor alone replaces m_current, so it may read it here.
+        const bool idle = m_mixer->activeVoices() == 0 && m_mixer->pendingStarts() == 0;
+        // The sink moved to another rate: the server converts until the pads are quiet, then the mix follows.
+        const int sinkRate = real && !lost ? m_current->sinkRate() : 0;
+        const bool follow = sinkRate != 0 && sinkRate != m_rate.load() && sinkRate != m_unreachedRate && idle;
         if (lost) {
             say("sound output lost; pads go on on a silent clock until it is back");
             switchTo(std::make_unique<SilentClockDevice>(m_rate.load(), m_period.load()), State::Silent);
