@@ -5,6 +5,7 @@
 #   tools/sound-server.sh stop
 # With PAD_SOUND_STACK=pipewire the same is done by PipeWire and its pulse server (tools/pipewire-server.sh), so that
 # every caller, the tests' own private servers too, follows the stack of the run.
+# PAD_SINK_RATE sets the sink's rate (default 44100), as a desktop whose card runs at 48 kHz has it.
 set -u
 if [ "${PAD_SOUND_STACK:-pulseaudio}" = pipewire ]; then
   source "$(dirname "${BASH_SOURCE[0]}")/pipewire-server.sh" "$@"
@@ -13,12 +14,13 @@ if [ "${PAD_SOUND_STACK:-pulseaudio}" = pipewire ]; then
 fi
 action=${1:-start}
 state=${PAD_SOUND_STATE:-/tmp/padsampler-sound}
+sink_rate=${PAD_SINK_RATE:-44100}
 
 start_server() {
   mkdir -p "$state" && chmod 0700 "$state"
   rm -rf "$state/pulse" && mkdir -p "$state/pulse"
   cat > "$state/server.pa" <<PA
-load-module module-null-sink sink_name=padsink rate=44100 channels=2 norewinds=1 sink_properties=device.description=PadSink
+load-module module-null-sink sink_name=padsink rate=$sink_rate channels=2 norewinds=1 sink_properties=device.description=PadSink
 set-default-sink padsink
 set-default-source padsink.monitor
 load-module module-native-protocol-unix auth-anonymous=1 socket=$state/pulse/native

@@ -1,7 +1,7 @@
 // The time from a URL put to the sound's arrival at the sound server's monitor of the default sink, measured
 // through the real server (run with the test sound server: source tools/sound-server.sh start).
 // Prints the device obtained and the median, minimum and maximum over a number of starts.
-// Usage: sink_latency [STARTS [PAUSE_MS]]
+// Usage: sink_latency [STARTS [PAUSE_MS [PERIOD]]]   (PERIOD: frames, fixed; 0 or none: the engine's default)
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         }
     });
 
-    auto engine = pad::AudioEngine::openDefaultOutput(1);
+    auto engine = pad::AudioEngine::openDefaultOutput(1, argc > 3 ? std::atoi(argv[3]) : 0);
     std::printf("device: %s\n", engine->device().describe().c_str());
     pad::MediaPlayer player(*engine, 0);
     player.settings.setVolume(100);

@@ -32,6 +32,13 @@ public:
     virtual void wake() {}
     // [any] How often the server ran out of frames from this device (where the device can tell).
     virtual uint64_t underruns() const { return 0; }
+    // Not the audio thread: asks for another period while playing on; false where the device cannot.
+    virtual bool setPeriod(int) { return false; }
+    // Not the audio thread (it may ask a server, briefly): the rate the device's sink runs at now, where it can tell
+    // and it may differ from sampleRate(); 0 otherwise.
+    virtual int sinkRate() { return 0; }
+    // Not the audio thread: the name of the sink the device plays on, where it has one; empty otherwise.
+    virtual std::string sinkName() { return {}; }
 };
 
 }  // namespace pad

@@ -12,14 +12,15 @@ namespace pad {
 
 namespace {
 
-constexpr int PreferredRate = 44100;  // the rate of the default kit: no conversion for it
-constexpr int PreferredPeriod = 256;  // about 6 ms: a pad sounds as the click lands
+// About 3 ms at 44.1 kHz: a pad sounds as the click lands. Raised by steps where the machine does not keep up.
+constexpr int PreferredPeriod = 128;
+constexpr int LastStepPeriod = 512;
 
 }  // namespace
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, int slots)
     : m_mixer(std::make_unique<Mixer>(slots, device->sampleRate())),
-      m_loader(std::make_unique<SampleLoader>(*m_mixer, device->sampleRate())),
+      m_loader(std::make_unique<SampleLoader>(*m_mixer)),
       m_device(std::move(device))
 {
     m_device->start(*m_mixer);
@@ -44,9 +45,13 @@ AudioEngine::~AudioEngine()
                      static_cast<unsigned long long>(lost));
 }
 
-std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)
+std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots, int period)
 {
-    auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod), slots);
+    OutputChoice choice;
+    choice.period = period > 0 ? period : PreferredPeriod;
+    choice.stepUp = period <= 0;
+    choice.maxPeriod = LastStepPeriod;
+    auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(choice), slots);
     // The recorder can take what this engine plays (see MixTap).
     engine->mixer().setTap(&MixTap::program());
     return engine;

@@ -29,8 +29,9 @@ public:
 
     // [UI] The default output of the desktop; when none opens, a silent clock of its own keeps samples starting
     // and ending, and one line on standard error says why there is no sound. A lost output is opened again when it
-    // is back (see ReconnectingOutput).
-    static std::unique_ptr<AudioEngine> openDefaultOutput(int slots = DefaultSlots);
+    // is back (see ReconnectingOutput). The stream runs at the default sink's own rate. period 0: 128 frames,
+    // raised to 256 and then 512 after repeated underruns; a period given is kept, whatever happens.
+    static std::unique_ptr<AudioEngine> openDefaultOutput(int slots = DefaultSlots, int period = 0);
 
     // [any] Fixed for the engine's life.
     int slots() const;

@@ -24,6 +24,14 @@ Mixer::Mixer(int slots, int sampleRate)
 {
 }
 
+void Mixer::setSampleRate(int rate)
+{
+    m_fadeInFrames = static_cast<int>(std::lround(FadeInSeconds * rate));
+    m_fadeOutFrames = static_cast<int>(std::lround(FadeOutSeconds * rate));
+    m_gainRampFrames = static_cast<int>(std::lround(GainRampSeconds * rate));
+    m_sampleRate.store(rate, std::memory_order_release);
+}
+
 Mixer::~Mixer()
 {
     // The loader takes every hold back before it stops; anything left here is freed with the mixer.
@@ -155,6 +163,11 @@ void Mixer::acceptStarts()
             giveBack(command->hold);  // stopped or restarted before its sample was ready
             continue;
         }
+        if (command->rate != 0 && command->rate != m_sampleRate.load(std::memory_order_relaxed)) {
+            slot.failed.store(command->generation, std::memory_order_release);
+            giveBack(command->hold);  // decoded for an output rate that has changed since
+            continue;
+        }
         if (slot.current.busy())
             retire(slot);
         const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
@@ -212,7 +225,7 @@ void Mixer::render(float* out, int frames) noexcept
     m_activeVoices.store(active, std::memory_order_relaxed);
     m_framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
     if (MixTap* tap = m_tap.load(std::memory_order_acquire))
-        tap->write(out, frames, m_sampleRate);
+        tap->write(out, frames, m_sampleRate.load(std::memory_order_relaxed));
 }
 
 }  // namespace pad

@@ -22,6 +22,7 @@ struct StartCommand {
     uint32_t generation = 0;
     SampleHold* hold = nullptr;
     StartTerms terms;
+    int rate = 0;  // the rate the sample was decoded at; 0: the mixer's, whatever it is
 };
 
 class Mixer {
@@ -41,7 +42,11 @@ public:
 
     // [any] Fixed for the mixer's life.
     int slots() const { return m_slotCount; }
-    int sampleRate() const { return m_sampleRate; }
+    int sampleRate() const { return m_sampleRate.load(std::memory_order_acquire); }
+    // While no device renders (between one device's stop and the next one's start): the output moved to another
+    // rate. Starts decoded at the old rate that arrive later are refused (as a file that cannot be played), so
+    // that nothing plays at the wrong pitch.
+    void setSampleRate(int rate);
 
     // [audio] Writes frames of interleaved stereo, summed in float and limited to -1..1.
     void render(float* out, int frames) noexcept;
@@ -108,7 +113,7 @@ private:
     void giveBack(SampleHold* hold);
 
     int m_slotCount;
-    int m_sampleRate;
+    std::atomic<int> m_sampleRate;
     int m_fadeInFrames;
     int m_fadeOutFrames;
     int m_gainRampFrames;

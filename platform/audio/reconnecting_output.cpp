@@ -2,7 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/audio/mixer.h"
@@ -17,6 +17,14 @@ namespace {
 constexpr auto CheckEvery = std::chrono::milliseconds(250);
 constexpr auto RetryEvery = std::chrono::seconds(1);
 constexpr auto RestAfter = std::chrono::seconds(1);
+// Underruns this many times within the window raise the period one step: one dropout is a hiccup of the machine,
+// a few in half a minute mean the period is too small for it.
+constexpr uint64_t UnderrunsPerStep = 3;
+constexpr auto StepWindow = std::chrono::seconds(30);
+// Without a sink to ask (the silent clock, SDL), the mix runs at the default kit's rate: nothing to convert there.
+constexpr int FallbackRate = 44100;
+// SDL's pulse driver drops out below this; it is the fallback, so it gets the period that held there.
+constexpr int SdlMinPeriod = 256;
 
 int64_t nowNs()
 {
@@ -36,33 +44,39 @@ void say(const std::string& line)
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(bool allowRateChange, std::string& error)
+// rate 0: the sink's own. Each kind is tried in turn; a new kind of output goes before the pulse stream.
+std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::string& sink, std::string& error)
 {
+    const int period = m_period.load();
     std::string pulseError;
     bool serverAnswered = false;
-    if (auto pulse = PulseOutput::open(m_rate, m_period, pulseError, serverAnswered))
+    if (auto pulse = PulseOutput::open(rate, period, sink, &m_cancel, pulseError, serverAnswered))
         return pulse;
     // A pulse server that answers but has no sink for us (one unloaded or unplugged) is waited for: SDL would only
     // reach the same server, and its pulse driver crashes when the server has no sink.
-    if (serverAnswered) {
+    if (serverAnswered || m_cancel.load()) {
         error = pulseError;
         return nullptr;
     }
-    if (auto sdl = SdlDevice::open(m_rate, m_period, allowRateChange, error))
+    const int sdlPeriod = m_choice.stepUp ? std::max(period, SdlMinPeriod) : period;
+    // SDL converts to the rate asked for when the mix already runs; a fresh engine takes the device's own.
+    if (auto sdl = SdlDevice::open(rate == 0 ? FallbackRate : rate, sdlPeriod, rate == 0, error))
         return sdl;
     if (error.empty())
         error = pulseError;
     return nullptr;
 }
 
-ReconnectingOutput::ReconnectingOutput(int rate, int period) : m_rate(rate), m_period(period)
+ReconnectingOutput::ReconnectingOutput(OutputChoice choice) : m_choice(choice), m_period(choice.period)
 {
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;
-    if (auto real = openReal(true, error)) {
+    if (auto real = openReal(0, {}, error)) {
         m_rate = real->sampleRate();
-        m_pendingReal = std::move(real);
+        m_current = std::move(real);
+        m_state = State::Pending;
     } else {
+        m_rate = FallbackRate;
         say("no sound: the audio output did not open (" + (error.empty() ? std::string("no device") : error) +
             "); pads run on a silent clock");
     }
@@ -76,29 +90,25 @@ ReconnectingOutput::~ReconnectingOutput()
 int ReconnectingOutput::periodFrames() const
 {
     std::lock_guard lock(m_mutex);
-    if (m_current)
-        return m_current->periodFrames();
-    return m_pendingReal ? m_pendingReal->periodFrames() : m_period;
+    return m_current ? m_current->periodFrames() : m_period.load();
 }
 
 std::string ReconnectingOutput::describe() const
 {
     std::lock_guard lock(m_mutex);
-    if (m_current)
-        return m_current->describe();
-    return m_pendingReal ? m_pendingReal->describe() : "silent clock";
+    return m_current ? m_current->describe() : "silent clock";
 }
 
 void ReconnectingOutput::start(Mixer& mixer)
 {
     std::lock_guard lock(m_mutex);
     m_mixer = &mixer;
-    m_stopping = false;
-    if (m_pendingReal) {
-        m_current = std::move(m_pendingReal);
-        m_sounding = true;
+    m_cancel = false;
+    if (m_state.load() == State::Pending) {
+        m_state = State::Real;
     } else {
-        m_current = std::make_unique<SilentClockDevice>(m_rate, m_period);
+        m_current = std::make_unique<SilentClockDevice>(m_rate.load(), m_period.load());
+        m_state = State::Silent;
     }
     m_current->start(mixer);
     m_supervisor = std::thread([this] { supervise(); });
@@ -108,7 +118,8 @@ void ReconnectingOutput::stop()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        m_state = State::Stopping;
+        m_cancel = true;
     }
     m_wake.notify_all();
     if (m_supervisor.joinable())
@@ -119,17 +130,25 @@ void ReconnectingOutput::stop()
         m_pastUnderruns += m_current->underruns();
     }
     m_current.reset();
-    m_pendingReal.reset();
-    m_sounding = false;
 }
 
-void ReconnectingOutput::switchTo(std::unique_ptr<AudioDevice> next)
+// Supervisor. One device renders at a time: the old one has stopped calling the mixer before the new one starts,
+// so the mixer's rate may change in between.
+void ReconnectingOutput::switchTo(std::unique_ptr<AudioDevice> next, State state)
 {
-    // One device renders at a time: the old one has stopped calling the mixer before the new one starts.
     std::lock_guard lock(m_mutex);
+    if (m_state.load() == State::Stopping)
+        return;
     m_current->stop();
     m_pastUnderruns += m_current->underruns();
     m_current = std::move(next);
+    if (m_current->sampleRate() != m_rate.load()) {
+        m_mixer->setSampleRate(m_current->sampleRate());
+        m_rate = m_current->sampleRate();
+    }
+    m_stepBase = m_current->underruns();
+    m_stepWindow = {};
+    m_state = state;
     m_current->start(*m_mixer);
 }
 
@@ -142,65 +161,103 @@ uint64_t ReconnectingOutput::underruns() const
 void ReconnectingOutput::wake()
 {
     m_lastWakeNs.store(nowNs());
-    // Either this sees the supervisor's resting flag, or the supervisor sees this wake's time (both sequentially
+    // Either this sees the supervisor's Resting, or the supervisor sees this wake's time (both sequentially
     // consistent), so a start is never left on a resting stream.
-    if (!m_resting.load())
+    if (m_state.load() != State::Resting)
         return;
     std::lock_guard lock(m_mutex);
-    m_resting = false;
-    if (m_current)
+    State resting = State::Resting;
+    if (m_state.compare_exchange_strong(resting, State::Real))
         m_current->wake();
 }
 
-// Supervisor, with the lock held.
+// Supervisor, with the lock held, on the real output.
 void ReconnectingOutput::restIfIdle()
 {
     // A take of the mix hears the silence between the pads too, so the stream keeps running while it listens.
     const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0 || m_mixer->tapListening();
+    State resting = State::Resting;
     if (busy) {
-        if (m_resting.load()) {
-            m_resting = false;
+        if (m_state.compare_exchange_strong(resting, State::Real))
             m_current->wake();
-        }
         return;
     }
-    if (m_resting.load())
+    State real = State::Real;
+    if (!m_state.compare_exchange_strong(real, State::Resting))
         return;
-    m_resting = true;
     if (nowNs() - m_lastWakeNs.load() < std::chrono::duration_cast<std::chrono::nanoseconds>(RestAfter).count()) {
-        m_resting = false;
+        m_state = State::Real;
         return;
     }
     m_current->rest();
+}
+
+// Supervisor, with the lock held, on the real output.
+void ReconnectingOutput::stepUpIfUnderrun()
+{
+    const uint64_t count = m_current->underruns() - m_stepBase;
+    if (!m_choice.stepUp || count == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_stepWindow == std::chrono::steady_clock::time_point{})
+        m_stepWindow = now;
+    if (now - m_stepWindow > StepWindow) {
+        // Too few, too far apart: a new window begins with the last of them.
+        m_stepBase = m_current->underruns() - 1;
+        m_stepWindow = now;
+        return;
+    }
+    const int next = m_period.load() * 2;
+    if (count < UnderrunsPerStep || next > m_choice.maxPeriod)
+        return;
+    if (!m_current->setPeriod(next))
+        return;
+    m_period = next;
+    m_stepBase = m_current->underruns();
+    m_stepWindow = {};
+    say("output underran " + std::to_string(count) + " times; period raised to " + std::to_string(next) + " frames");
 }
 
 void ReconnectingOutput::supervise()
 {
     auto lastTry = std::chrono::steady_clock::now();
     std::unique_lock lock(m_mutex);
-    while (!m_stopping) {
-        m_wake.wait_for(lock, CheckEvery, [this] { return m_stopping; });
-        if (m_stopping)
+    while (m_state.load() != State::Stopping) {
+        m_wake.wait_for(lock, CheckEvery, [this] { return m_state.load() == State::Stopping; });
+        if (m_state.load() == State::Stopping)
             return;
-        const bool real = m_sounding.load();
+        const bool real = sounding();
         const bool lost = real && m_current->lost();
-        if (real && !lost)
+        if (real && !lost) {
             restIfIdle();
+            stepUpIfUnderrun();
+        }
         lock.unlock();
+        // Without the lock, which a start may want meanwhile: asking the sink's rate may wait for the server. The
+        // supervisor alone replaces m_current, so it may read it here.
+        const bool idle = m_mixer->activeVoices() == 0 && m_mixer->pendingStarts() == 0;
+        // The sink moved to another rate: the server converts until the pads are quiet, then the mix follows.
+        const int sinkRate = real && !lost ? m_current->sinkRate() : 0;
+        const bool follow = sinkRate != 0 && sinkRate != m_rate.load() && sinkRate != m_unreachedRate && idle;
         if (lost) {
             say("sound output lost; pads go on on a silent clock until it is back");
-            m_sounding = false;
-            m_resting = false;
-            switchTo(std::make_unique<SilentClockDevice>(m_rate, m_period));
+            switchTo(std::make_unique<SilentClockDevice>(m_rate.load(), m_period.load()), State::Silent);
+        } else if (follow) {
+            // On the same sink (the stream may have been moved off the default one), at its new rate.
+            std::string error;
+            if (auto device = openReal(sinkRate, m_current->sinkName(), error)) {
+                if (device->sampleRate() != sinkRate || device->sinkRate() != sinkRate)
+                    m_unreachedRate = sinkRate;
+                say("the output's sink now runs at " + std::to_string(sinkRate) + " Hz; the mix follows it");
+                switchTo(std::move(device), State::Real);
+            }
         } else if (!real && std::chrono::steady_clock::now() - lastTry >= RetryEvery) {
             lastTry = std::chrono::steady_clock::now();
             std::string error;
-            // The mixer keeps its rate; SDL converts if the new output runs at another.
-            if (auto device = openReal(false, error)) {
-                m_resting = false;
+            // At the sink's rate while nothing plays; at the mix's while pads play, so that none changes pitch.
+            if (auto device = openReal(idle ? 0 : m_rate.load(), {}, error)) {
                 say("sound output back: " + device->describe());
-                switchTo(std::move(device));
-                m_sounding = true;
+                switchTo(std::move(device), State::Real);
             }
         }
         lock.lock();

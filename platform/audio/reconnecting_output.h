@@ -4,8 +4,10 @@
 // the server is back, without a restart of the program. The same happens when no output opened at start.
 // The output is a PulseAudio stream where a pulse server runs (PulseAudio, PipeWire), SDL's default otherwise; a
 // stream that can rest is rested after a second with nothing playing and woken by the next start.
+// Repeated underruns raise the period step by step, unless the period was fixed by the player.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -17,45 +19,70 @@
 
 namespace pad {
 
+struct OutputChoice {
+    int period = 128;      // frames asked for at first
+    bool stepUp = true;    // raise the period after repeated underruns (false: the player fixed it)
+    int maxPeriod = 512;   // the last step
+};
+
 class ReconnectingOutput : public AudioDevice {
 public:
     // [UI] Every member but the [any] ones; its own supervisor thread watches and swaps the inner device.
-    // Tries the real output once at once; says on standard error why there is no sound if it fails.
-    ReconnectingOutput(int rate, int period);
+    // One life of the output, as one value: what plays the mix now.
+    enum class State {
+        Pending,   // the real output is open, start() has not come yet
+        Real,      // the real output plays the mix
+        Resting,   // the real output is open but rests: nothing plays
+        Silent,    // the silent clock plays the mix; the real output is tried again every second
+        Stopping,  // stop() has begun: nothing is opened any more
+    };
+
+    // Tries the real output once at once, at the sink's own rate; says on standard error why there is no sound if
+    // it fails (the silent clock then runs at 44.1 kHz, the default kit's rate).
+    explicit ReconnectingOutput(OutputChoice choice);
     ~ReconnectingOutput() override;
 
-    int sampleRate() const override { return m_rate; }  // [any]
+    int sampleRate() const override { return m_rate.load(); }  // [any]
     int periodFrames() const override;
     void start(Mixer& mixer) override;
+    // Returns at once even while a hung server holds an open up: the open gives up when it sees stop() began.
     void stop() override;
     std::string describe() const override;
     void wake() override;
     uint64_t underruns() const override;  // [any]
 
-    // [any] True while the real output plays (false on the silent clock).
-    bool sounding() const { return m_sounding.load(); }
-    // [any] True while the output rests because nothing plays.
-    bool resting() const { return m_resting.load(); }
+    // [any]
+    State state() const { return m_state.load(); }
+    bool sounding() const { const State s = state(); return s == State::Real || s == State::Resting; }
+    bool resting() const { return state() == State::Resting; }
 
 private:
     void supervise();
-    std::unique_ptr<AudioDevice> openReal(bool allowRateChange, std::string& error);
+    // The real outputs in the order they are tried; null with the reason when none opens. Add a new kind here.
+    // sink: where a pulse stream goes, empty for the default.
+    std::unique_ptr<AudioDevice> openReal(int rate, const std::string& sink, std::string& error);
     void restIfIdle();
-    void switchTo(std::unique_ptr<AudioDevice> next);
+    void stepUpIfUnderrun();
+    void switchTo(std::unique_ptr<AudioDevice> next, State state);
 
-    int m_rate;
-    int m_period;
+    OutputChoice m_choice;
+    std::atomic<int> m_rate{0};    // the mix's rate: the real output's, or the fallback's on the silent clock
+    std::atomic<int> m_period{0};  // frames asked for; raised by the steps
     Mixer* m_mixer = nullptr;
+    std::atomic<State> m_state{State::Silent};
+    std::atomic<bool> m_cancel{false};  // stop() has begun; an open in progress gives up
 
     mutable std::mutex m_mutex;  // the supervisor and the UI thread; never the audio thread
     std::condition_variable m_wake;
-    std::unique_ptr<AudioDevice> m_current;
-    std::unique_ptr<AudioDevice> m_pendingReal;  // opened before start()
-    bool m_stopping = false;
-    std::atomic<bool> m_sounding{false};
-    std::atomic<bool> m_resting{false};
+    std::unique_ptr<AudioDevice> m_current;  // Pending: the real output not yet started
     std::atomic<int64_t> m_lastWakeNs{0};
     uint64_t m_pastUnderruns = 0;  // of the outputs already closed; under m_mutex
+
+    // Supervisor only: the underruns of the current output counted at the last step, and when the next began.
+    uint64_t m_stepBase = 0;
+    std::chrono::steady_clock::time_point m_stepWindow{};
+    // Supervisor only: a sink rate that a reopen did not reach (the server gave another); not tried again.
+    int m_unreachedRate = 0;
     std::thread m_supervisor;
 };
 

@@ -29,7 +29,7 @@ bool stampOf(const std::string& path, FileStamp& stamp)
 
 }  // namespace
 
-SampleLoader::SampleLoader(Mixer& mixer, int outputRate) : m_mixer(mixer), m_outputRate(outputRate)
+SampleLoader::SampleLoader(Mixer& mixer) : m_mixer(mixer)
 {
     m_thread = std::thread([this] { run(); });
     // Named so that top, a debugger and the tests can tell it from the other threads.
@@ -144,10 +144,13 @@ void SampleLoader::handle(const Request& request)
     FileStamp stamp;
     if (!stampOf(request.path, stamp))
         return fail(request, "no such file, or not an ordinary file");
-    if (auto cached = m_cache.find(request.path, stamp))
-        return deliver(request, std::move(cached));
+    // A sample is cached at the rate it was decoded for: after the output moves to another rate it is decoded again.
+    const int rate = m_mixer.sampleRate();
+    const std::string key = std::to_string(rate) + ":" + request.path;
+    if (auto cached = m_cache.find(key, stamp))
+        return deliver(request, std::move(cached), rate);
 
-    auto decoder = std::make_unique<SampleDecoder>(m_outputRate);
+    auto decoder = std::make_unique<SampleDecoder>(rate);
     std::string error;
     if (!decoder->open(request.path, error))
         return fail(request, error);
@@ -161,10 +164,10 @@ void SampleLoader::handle(const Request& request)
         std::lock_guard lock(m_mutex);
         ++m_decodedFiles;
     }
-    m_cache.insert(request.path, stamp, sample);
+    m_cache.insert(key, stamp, sample);
     if (more)
         m_jobs.push_back({std::move(decoder), sample});
-    deliver(request, std::move(sample));
+    deliver(request, std::move(sample), rate);
 }
 
 void SampleLoader::fail(const Request& request, const std::string& why)
@@ -176,11 +179,12 @@ void SampleLoader::fail(const Request& request, const std::string& why)
     m_mixer.markFailed(request.slot, request.generation);
 }
 
-void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample> sample)
+void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample> sample, int rate)
 {
     auto* hold = new SampleHold{std::move(sample)};
     // Keep no more holds out than the mixer's return queue takes, so the audio thread can always give them back.
-    while (m_outstandingHolds >= Mixer::ReturnQueueCapacity || !m_mixer.postStart({request.slot, request.generation, hold, request.terms})) {
+    while (m_outstandingHolds >= Mixer::ReturnQueueCapacity ||
+           !m_mixer.postStart({request.slot, request.generation, hold, request.terms, rate})) {
         collectReturned();
         {
             std::lock_guard lock(m_mutex);

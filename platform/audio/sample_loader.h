@@ -25,8 +25,9 @@ class SampleLoader {
 public:
     static constexpr std::size_t CacheBudgetBytes = std::size_t{1} << 30;
 
-    // [UI] Starts the loader thread; the destructor shuts it down as shutdown() does.
-    SampleLoader(Mixer& mixer, int outputRate);
+    // [UI] Starts the loader thread, which decodes at the mixer's rate at the time of each request; the destructor
+    // shuts it down as shutdown() does.
+    explicit SampleLoader(Mixer& mixer);
     ~SampleLoader();
     SampleLoader(const SampleLoader&) = delete;
     SampleLoader& operator=(const SampleLoader&) = delete;
@@ -62,13 +63,12 @@ private:
 
     void run();
     void handle(const Request& request);
-    void deliver(const Request& request, std::shared_ptr<const Sample> sample);
+    void deliver(const Request& request, std::shared_ptr<const Sample> sample, int rate);
     void collectReturned();
     void publishProgress(std::size_t handled);
     void fail(const Request& request, const std::string& why);
 
     Mixer& m_mixer;
-    int m_outputRate;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

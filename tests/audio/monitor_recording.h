@@ -7,13 +7,15 @@
 
 namespace pad::test {
 
-// Reads the default source (the sink's monitor) as 16-bit stereo at 44.1 kHz through parec, in the background.
+// Reads the default source (the sink's monitor) as 16-bit stereo through parec, in the background; at 44.1 kHz
+// unless told another rate (the sink's own, so that nothing converts between the sink and the test).
 class MonitorRecording {
 public:
-    explicit MonitorRecording(double seconds)
+    explicit MonitorRecording(double seconds, int rate = 44100)
     {
         const std::string command = "timeout " + std::to_string(seconds) +
-                                    " parec --latency-msec=10 --format=s16le --rate=44100 --channels=2 --raw";
+                                    " parec --latency-msec=10 --format=s16le --rate=" + std::to_string(rate) +
+                                    " --channels=2 --raw";
         m_pipe = ::popen(command.c_str(), "r");
     }
     ~MonitorRecording()

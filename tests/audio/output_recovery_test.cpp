@@ -12,32 +12,13 @@
 #include "platform/audio/reconnecting_output.h"
 #include "platform/media_player.h"
 #include "tests/audio/monitor_recording.h"
+#include "tests/audio/private_server.h"
 #include "tests/audio/sound_files.h"
 
 namespace pad::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class PrivateServer {
-public:
-    explicit PrivateServer(std::string state) : m_state(std::move(state))
-    {
-        ::setenv("XDG_RUNTIME_DIR", m_state.c_str(), 1);
-        ::setenv("PULSE_SERVER", ("unix:" + m_state + "/pulse/native").c_str(), 1);
-    }
-    ~PrivateServer() { run("stop"); }
-    bool run(const std::string& action) const
-    {
-        const std::string command = "PAD_SOUND_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/sound-server.sh' " +
-                                    action + " >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0;
-    }
-    void kill() const { std::system(("kill -9 $(cat '" + m_state + "/server.pid')").c_str()); }
-
-private:
-    std::string m_state;
-};
 
 template <typename Condition>
 bool within(std::chrono::milliseconds limit, Condition condition)

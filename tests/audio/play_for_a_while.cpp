@@ -1,5 +1,5 @@
-// A small program for the dropout test: plays a looping tone on the default output for the given seconds, then
-// ends, so the engine reports at its end what it counted.
+// A small program for the dropout tests: plays a looping tone on the default output for the given seconds, then
+// ends, so the engine reports at its end what it counted.   play_for_a_while SECONDS [PERIOD, 0 = the default]
 
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     pad::test::TempFolder files;
     const std::string path = files.path("loop.wav");
     pad::test::writeSound(path, 44100, 2, 4400, pad::test::sine(441.0, 0.5));
-    auto engine = pad::AudioEngine::openDefaultOutput(1);
+    const int period = argc > 2 ? std::atoi(argv[2]) : 0;
+    auto engine = pad::AudioEngine::openDefaultOutput(1, period);
     pad::MediaPlayer player(*engine, 0);
     player.settings.setMode("loop", true);
     player.setURL(path);

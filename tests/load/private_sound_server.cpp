@@ -29,6 +29,11 @@ void PrivateSoundServer::kill() const
     std::system(("kill -9 $(cat '" + m_state + "/server.pid') 2>/dev/null").c_str());
 }
 
+void PrivateSoundServer::signal(const char* name) const
+{
+    std::system(("kill -" + std::string(name) + " $(cat '" + m_state + "/server.pid') 2>/dev/null").c_str());
+}
+
 bool PrivateSoundServer::pactl(const std::string& arguments) const
 {
     return std::system(("pactl " + arguments + " >/dev/null 2>&1").c_str()) == 0;

@@ -15,6 +15,10 @@ public:
     void stop() const;
     // kill -9: the server ends without a word to its clients.
     void kill() const;
+    // SIGSTOP and SIGCONT: a server that hangs, and one that comes back.
+    void signal(const char* name) const;
+    // The socket that programs connect to.
+    std::string socketPath() const { return m_state + "/pulse/native"; }
     // pactl against this server; true when it succeeded.
     bool pactl(const std::string& arguments) const;
     // Whether a record stream for a source of that name is refused (PulseAudio) rather than connected to the

@@ -1,0 +1,194 @@
+// The output runs at its sink's own rate, so that the server converts nothing, while samples keep their pitch: the
+// default kit is 44.1 kHz and is converted at load for a 48 kHz sink. When the sink under the stream changes rate,
+// the mix follows it once nothing plays. Against sound servers of the test's own, with sinks at chosen rates.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/reconnecting_output.h"
+#include "platform/media_player.h"
+#include "tests/audio/monitor_recording.h"
+#include "tests/audio/private_server.h"
+#include "tests/audio/sound_files.h"
+
+namespace pad::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+template <typename Condition>
+bool within(std::chrono::milliseconds limit, Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// The rate of the program's stream as the server holds it ("Sample Specification: float32le 2ch 48000Hz").
+int streamRateAtServer()
+{
+    int rate = 0;
+    if (FILE* pipe = ::popen("pactl list sink-inputs 2>/dev/null", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            char format[64];
+            int channels = 0;
+            if (std::sscanf(line, " Sample Specification: %63s %dch %dHz", format, &channels, &rate) == 3)
+                break;
+        }
+        ::pclose(pipe);
+    }
+    return rate;
+}
+
+// Each line that a command prints.
+std::vector<std::string> linesOf(const char* command)
+{
+    std::vector<std::string> lines;
+    if (FILE* pipe = ::popen(command, "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe))
+            lines.emplace_back(line);
+        ::pclose(pipe);
+    }
+    return lines;
+}
+
+// The name of the sink the program's stream plays on ("Sink: 1" there, "1<TAB>card48<TAB>..." in the sinks).
+std::string streamSink()
+{
+    int index = -1;
+    for (const std::string& line : linesOf("pactl list sink-inputs 2>/dev/null"))
+        if (std::sscanf(line.c_str(), " Sink: %d", &index) == 1)
+            break;
+    for (const std::string& line : linesOf("pactl list short sinks 2>/dev/null")) {
+        int at = -1;
+        char name[256];
+        if (std::sscanf(line.c_str(), "%d %255s", &at, name) == 2 && at == index)
+            return name;
+    }
+    return {};
+}
+
+// A tone of 1000 Hz at the kit's rate, played on the slot; its pitch as heard at the monitor at the sink's rate.
+double heardPitch(AudioEngine& engine, const std::string& tone, int sinkRate)
+{
+    MonitorRecording monitor(1.5, sinkRate);
+    std::this_thread::sleep_for(300ms);
+    MediaPlayer player(engine, 0);
+    player.settings.setVolume(100);
+    player.setURL(tone);
+    const auto heard = monitor.collect();
+    long start = 0;
+    const long frames = static_cast<long>(heard.size() / 2);
+    while (start < frames && std::fabs(heard[static_cast<std::size_t>(start * 2)]) < 0.05f)
+        ++start;
+    const long from = start + sinkRate / 10;
+    const long to = from + sinkRate / 2;
+    if (to > frames)
+        return 0.0;
+    return zeroCrossingHz(heard, 0, from, to, sinkRate);
+}
+
+class SinkRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(SinkRate, TheStreamRunsAtTheSinksRateAndAKitSampleKeepsItsPitch)
+{
+    const int rate = GetParam();
+    TempFolder files;
+    PrivateServer server(files.path("server"), rate);
+    ASSERT_TRUE(server.run("start"));
+    const std::string tone = files.path("tone.wav");
+    writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
+
+    auto engine = AudioEngine::openDefaultOutput(2);
+    auto& output = dynamic_cast<ReconnectingOutput&>(engine->device());
+    ASSERT_TRUE(output.sounding()) << output.describe();
+    EXPECT_EQ(engine->sampleRate(), rate) << output.describe();
+    EXPECT_EQ(streamRateAtServer(), rate) << "the server converts the stream";
+    // Played at the sink's rate without conversion at load, 1000 Hz would be heard at 1088 Hz on a 48 kHz sink.
+    EXPECT_NEAR(heardPitch(*engine, tone, rate), 1000.0, 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputRate, SinkRate, ::testing::Values(44100, 48000),
+                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
+
+TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
+{
+    TempFolder files;
+    PrivateServer server(files.path("server"), 44100);
+    ASSERT_TRUE(server.run("start"));
+    const std::string tone = files.path("tone.wav");
+    writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
+    auto engine = AudioEngine::openDefaultOutput(2);
+    ASSERT_EQ(engine->sampleRate(), 44100) << engine->device().describe();
+
+    // A second card at 48 kHz, and the stream moved there while a pad loops on it; the default sink stays the first.
+    ASSERT_TRUE(server.pactl("load-module module-null-sink sink_name=card48 rate=48000 channels=2"));
+    ASSERT_TRUE(server.pactl("set-default-source card48.monitor"));
+    MediaPlayer looping(*engine, 1);
+    looping.settings.setMode("loop", true);
+    looping.setURL(tone);
+    ASSERT_TRUE(within(2000ms, [&] { return engine->mixer().activeVoices() > 0; }));
+    ASSERT_TRUE(server.pactl("move-sink-input $(pactl list short sink-inputs | cut -f1 | head -n1) card48"));
+    // The pad plays on at the old rate (the server converts it) rather than being cut or changing pitch.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(engine->sampleRate(), 44100);
+    EXPECT_EQ(looping.playState(), MediaPlayer::Playing);
+
+    looping.close();
+    EXPECT_TRUE(within(5000ms, [&] { return engine->sampleRate() == 48000; })) << engine->device().describe();
+    EXPECT_TRUE(within(2000ms, [] { return streamRateAtServer() == 48000; })) << streamRateAtServer();
+    EXPECT_EQ(streamSink(), "card48") << "the stream left the card it was moved to";
+    // Cached at 44.1 kHz before, the tone is decoded again for the new rate and keeps its pitch.
+    EXPECT_NEAR(heardPitch(*engine, tone, 48000), 1000.0, 10.0);
+}
+
+TEST(OutputRate, AServerBackAtAnotherRateKeepsAPlayingPadsPitchAndIsFollowedWhenItEnds)
+{
+    TempFolder files;
+    PrivateServer server(files.path("server"), 44100);
+    ASSERT_TRUE(server.run("start"));
+    const std::string tone = files.path("tone.wav");
+    writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
+    auto engine = AudioEngine::openDefaultOutput(2);
+    auto& output = dynamic_cast<ReconnectingOutput&>(engine->device());
+    ASSERT_EQ(engine->sampleRate(), 44100) << output.describe();
+    MediaPlayer looping(*engine, 1);
+    looping.settings.setVolume(100);
+    looping.settings.setMode("loop", true);
+    looping.setURL(tone);
+
+    server.kill();
+    ASSERT_TRUE(within(3000ms, [&] { return !output.sounding(); }));
+    server.setSinkRate(48000);
+    ASSERT_TRUE(server.run("start"));
+    ASSERT_TRUE(within(5000ms, [&] { return output.sounding(); })) << "the output did not come back";
+    // Back while the pad plays: the mix keeps its rate and the server converts, so the loop keeps its pitch.
+    EXPECT_EQ(engine->sampleRate(), 44100);
+    {
+        MonitorRecording monitor(1.0, 48000);
+        const auto heard = monitor.collect();
+        const long frames = static_cast<long>(heard.size() / 2);
+        ASSERT_GT(frames, 24000) << "nothing recorded";
+        EXPECT_NEAR(zeroCrossingHz(heard, 0, frames / 4, frames * 3 / 4, 48000), 1000.0, 10.0);
+    }
+    looping.close();
+    EXPECT_TRUE(within(5000ms, [&] { return engine->sampleRate() == 48000; })) << output.describe();
+    EXPECT_NEAR(heardPitch(*engine, tone, 48000), 1000.0, 10.0);
+}
+
+}  // namespace
+}  // namespace pad::test

@@ -1,0 +1,77 @@
+// The period a player sets on the command line or in the environment reaches the program's stream: the sound
+// server's own account of the stream's buffer (pactl) grows with it. A period given is never stepped up, so the
+// figures do not move with the machine's load.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/audio/sound_files.h"
+#include "tests/load/panel_places.h"
+#include "tests/load/panel_program.h"
+#include "tests/load/private_sound_server.h"
+#include "tests/load/x_session.h"
+
+namespace pad::test {
+namespace {
+
+// The "Buffer Latency" of the first stream the server plays, in microseconds; -1 when there is none.
+long bufferLatencyUs()
+{
+    long us = -1;
+    if (FILE* pipe = ::popen("pactl list sink-inputs 2>/dev/null", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe))
+            if (std::sscanf(line, " Buffer Latency: %ld usec", &us) == 1)
+                break;
+        ::pclose(pipe);
+    }
+    return us;
+}
+
+TEST(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
+{
+    // A period and a half is kept in the server: 128 frames give under 5 ms at 44.1 kHz, 512 frames over 15 ms.
+    constexpr long Between = 8000;
+    struct Case {
+        const char* name;
+        const char* variable;  // PADSAMPLER_PERIOD, or null
+        QStringList arguments;
+        bool large;
+    };
+    const Case cases[] = {
+        {"variable 512", "512", {}, true},
+        {"option 512", nullptr, {"--period", "512"}, true},
+        {"option 128 over variable 512", "512", {"--period", "128"}, false},
+    };
+    TempFolder files;
+    PrivateSoundServer sound(files.path("sound"));
+    ASSERT_TRUE(sound.start());
+    XSession x;
+    if (!x.ok())
+        GTEST_SKIP() << x.why();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelProgram program(x, files.root());
+        if (c.variable)
+            program.setEnvironment("PADSAMPLER_PERIOD", c.variable);
+        program.setArguments(c.arguments);
+        ASSERT_TRUE(program.start()) << program.standardError();
+        x.click(padButton(1));  // a stream that plays, not one that rests
+        ASSERT_TRUE(x.ping(program.window(), std::chrono::seconds(10)));
+        const long us = bufferLatencyUs();
+        std::printf("%s: the server keeps %ld us of the stream\n", c.name, us);
+        ASSERT_GT(us, 0) << "no stream at the server:\n" << program.standardError();
+        if (c.large)
+            EXPECT_GT(us, Between);
+        else
+            EXPECT_LT(us, Between);
+        x.click(centreOf("Command18"));
+        EXPECT_TRUE(program.endsWithin(30000)) << program.standardError();
+    }
+}
+
+}  // namespace
+}  // namespace pad::test
