@@ -285,7 +285,10 @@ class FrozenServer {
 public:
     FrozenServer()
     {
+        // The test servers keep their state, pid files included, in the folder they give as XDG_RUNTIME_DIR.
         const char* state = std::getenv("PAD_SOUND_STATE");
+        if (!state)
+            state = std::getenv("XDG_RUNTIME_DIR");
         std::ifstream file(std::string(state ? state : "") + "/server.pid");
         file >> m_pid;
         if (m_pid > 0 && ::kill(m_pid, SIGSTOP) != 0)
@@ -313,7 +316,7 @@ TEST_F(SoundServer, StopReturnsWhileTheServerIsFrozenAndKeepsWhatWasRecorded)
     std::string before;
     ASSERT_EQ(mci("status capture frames", &before), MciOk);
     FrozenServer freeze;
-    ASSERT_TRUE(freeze.frozen()) << "PAD_SOUND_STATE names no server.pid of a server this test may stop";
+    ASSERT_TRUE(freeze.frozen()) << "neither PAD_SOUND_STATE nor XDG_RUNTIME_DIR names the server.pid of a server this test may stop";
     std::this_thread::sleep_for(300ms);
 
     // The stop runs on a thread of its own so that a hang shows as a failure, not as a test that never ends.
