@@ -1,5 +1,6 @@
 // The pad sampler: the sound engine on the default output, the panel window over its picture, and the event loop.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,9 +13,21 @@
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/reconnecting_output.h"
+#include "platform/jack/jack_client.h"
+#include "platform/jack/jack_opening.h"
+#include "platform/jack/jack_output.h"
 #include "platform/qt/key_caps.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_program_services.h"
+
+namespace {
+
+// A JACK server answers in tens of milliseconds; one that takes longer leaves the sound on the desktop's output
+// (the MIDI port still opens on it when it answers) rather than holding up the window.
+constexpr std::chrono::milliseconds JackAnswersWithin{1000};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,10 +54,21 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    (void)options;
 
+    // One JACK client for the MIDI input and the sound, opened on a thread of its own: a stuck server holds up
+    // neither the window nor the end.
+    const std::shared_ptr<pad::JackOpening> jack = pad::JackOpening::begin("Pad Sampler");
+    pad::ReconnectingOutput::FirstChoice onJack;
+    if (!options.pulseOutputOnly) {
+        onJack = [&jack](std::string& why) -> std::unique_ptr<pad::AudioDevice> {
+            pad::JackClient* client = jack->wait(JackAnswersWithin, why);
+            if (!client)
+                return nullptr;
+            return pad::JackOutput::open(*client, why);
+        };
+    }
     // The engine outlives the window: the players on the form play through it.
-    std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput();
+    std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots, onJack);
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
     pad::PanelWidget panel(form, program.events());
@@ -56,7 +80,7 @@ int main(int argc, char** argv)
     panel.setInput(&instrument);
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
-    pad::MidiStart midi(program.events(), [&instrument](int note) { instrument.noteOn(note); });
+    pad::MidiStart midi(jack, program.events(), [&instrument](int note) { instrument.noteOn(note); });
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
     program.events().dispatch([&form] { form.Form_Load(); });

@@ -1,7 +1,8 @@
 #pragma once
-// The program's MIDI port, opened on a thread of its own so that the window does not wait for it (a JACK client
-// takes tens of milliseconds to open). Once it is open, its note-ons go to `onNoteOn` on the UI thread through the
-// event gate; when no MIDI system answers, one line on standard error says so and the panel runs on without.
+// The program's MIDI port, on the program's JACK client when one opens, else on the ALSA sequencer; found on a
+// thread of its own so that the window does not wait for it (a JACK client takes tens of milliseconds to open, and
+// a stuck server never answers). Once it is open, its note-ons go to `onNoteOn` on the UI thread through the event
+// gate; when no MIDI system answers, one line on standard error says so and the panel runs on without.
 //
 // The port is never closed: it goes with the process. Closing a JACK client, like opening one, waits for the
 // server, and a server that is busy or stuck must not hold up the end of the program ("I/O" ends it at once).
@@ -13,12 +14,13 @@
 namespace pad {
 
 class EventGate;
+class JackOpening;
 class QtMidiPump;
 
 class MidiStart {
 public:
-    // Starts opening at once; `events` outlives this.
-    MidiStart(EventGate& events, std::function<void(int note)> onNoteOn);
+    // Starts at once, waiting for `jack` (the program's JACK client) on its own thread; `events` outlives this.
+    MidiStart(std::shared_ptr<JackOpening> jack, EventGate& events, std::function<void(int note)> onNoteOn);
     ~MidiStart();
     MidiStart(const MidiStart&) = delete;
     MidiStart& operator=(const MidiStart&) = delete;

@@ -37,9 +37,11 @@ AudioEngine::~AudioEngine()
                      static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(waited));
 }
 
-std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)
+std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(
+    int slots, const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first)
 {
-    return std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod), slots);
+    return std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod, first),
+                                         slots);
 }
 
 int AudioEngine::slots() const

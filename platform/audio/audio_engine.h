@@ -2,6 +2,7 @@
 // The sound engine behind the players: one output stream, a slot (voice) per player, samples decoded off the UI
 // thread. Members are called from the UI thread unless they say otherwise.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,10 @@ public:
     // The default output of the desktop; when none opens, a silent clock of its own keeps samples starting and
     // ending, and one line on standard error says why there is no sound. A lost output is opened again when it is
     // back (see ReconnectingOutput).
-    static std::unique_ptr<AudioEngine> openDefaultOutput(int slots = DefaultSlots);
+    // `first` is tried before the desktop's output, once, at start (see ReconnectingOutput::FirstChoice).
+    static std::unique_ptr<AudioEngine> openDefaultOutput(
+        int slots = DefaultSlots,
+        const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first = {});
 
     int slots() const;
     int sampleRate() const;

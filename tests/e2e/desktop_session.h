@@ -35,6 +35,8 @@ public:
         QString workingDirectory;
         // Leak suppressions for a sanitizer build of the program (read by LeakSanitizer only).
         QString leakSuppressions;
+        // The program's command line after its name.
+        QStringList arguments;
     };
 
     // The tools a session with these options needs, by name; empty when all are on the PATH.

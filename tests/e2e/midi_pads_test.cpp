@@ -1,7 +1,7 @@
 // The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
-// sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard;
-// note-offs change nothing. The program gets a JACK server of this test's own, so that its port is the only one
-// named after it. Without any MIDI system the panel says so once and plays on, and a MIDI system that has stopped
+// sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard at
+// the pulse sink (`--output pulse`: the sound stays there though JACK runs); note-offs change nothing. The program
+// gets a JACK server of this test's own, so that its port is the only one named after it. Without any MIDI system the panel says so once and plays on, and a MIDI system that has stopped
 // answering holds up nothing.
 #include <QFile>
 #include <QProcess>
@@ -31,8 +31,9 @@ protected:
     void prepare() override
     {
         HeardPanelTest::prepare();
+        m_arguments = {"--output", "pulse"};
         ::unsetenv("JACK_DEFAULT_SERVER");
-        m_server = std::make_unique<MidiServer>();
+        m_server = std::make_unique<MidiServer>(256);
         if (m_server->skip())
             GTEST_SKIP() << m_server->problem();
         ASSERT_EQ(m_server->problem(), "");
