@@ -40,14 +40,39 @@ start_midi_server() {
   export JACK_DEFAULT_SERVER="$name" PAD_JACK_SERVER="$name"
 }
 
+# Running and not a zombie: a killed server that is not yet reaped still holds its place in JACK's registry.
+server_alive() {
+  local stat
+  stat=$(ps -o stat= -p "$1" 2>/dev/null)
+  [ -n "$stat" ] && [ "${stat#Z}" = "$stat" ]
+}
+
+# A jackd that was killed (SIGKILL, as a test does) keeps its entry in JACK's shared registry, which holds eight
+# servers for the whole machine, and its files in /dev/shm: a server started under the same name takes the entry
+# over and, stopped in order, gives it back.
+release_killed_server() {
+  local name="$1" pid
+  jackd --no-realtime --silent --name "$name" -d dummy -r 44100 -p 256 >>"$state/server.log" 2>&1 </dev/null &
+  pid=$!
+  for _ in $(seq 50); do midi_server_answers "$name" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
 stop_midi_server() {
   if [ -f "$state/server.pid" ]; then
-    local pid
+    local pid name
     pid=$(cat "$state/server.pid")
-    kill "$pid" 2>/dev/null
-    # jackd removes its shared memory on the way out; wait for that before a new one may start.
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
+    if server_alive "$pid"; then
+      kill "$pid" 2>/dev/null
+      # jackd removes its shared memory on the way out; wait for that before a new one may start.
+      for _ in $(seq 50); do server_alive "$pid" || break; sleep 0.1; done
+      server_alive "$pid" && kill -9 "$pid" 2>/dev/null
+    fi
+    for _ in $(seq 50); do [ -z "$(ps -o stat= -p "$pid" 2>/dev/null)" ] && break; sleep 0.1; done
+    name=$(cat "$state/server.name" 2>/dev/null)
+    if [ -n "$name" ] && [ -e "/dev/shm/jack_${name}_0_0" ]; then release_killed_server "$name"; fi
     rm -f "$state/server.pid"
   fi
   return 0
