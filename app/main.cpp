@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         };
     }
     // The engine outlives the window: the players on the form play through it.
-    std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots, onJack);
+    std::unique_ptr<pad::AudioEngine> engine =
+        pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots, onJack);
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
     pad::PanelWidget panel(form, program.events());
