@@ -62,9 +62,16 @@ int main(int argc, char** argv)
     if (!options.pulseOutputOnly) {
         onJack = [&jack](std::string& why) -> std::unique_ptr<pad::AudioDevice> {
             pad::JackClient* client = jack->wait(JackAnswersWithin, why);
-            if (!client)
+            // No server at all is the usual desktop and not worth a word; a slow or refusing one is.
+            if (!client) {
+                if (!jack->ended())
+                    std::fprintf(stderr, "padsampler: sound not on JACK: %s\n", why.c_str());
                 return nullptr;
-            return pad::JackOutput::open(*client, why);
+            }
+            std::unique_ptr<pad::JackOutput> output = pad::JackOutput::open(*client, why);
+            if (!output)
+                std::fprintf(stderr, "padsampler: sound not on JACK: %s\n", why.c_str());
+            return output;
         };
     }
     // The engine outlives the window: the players on the form play through it.

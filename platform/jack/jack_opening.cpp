@@ -62,6 +62,12 @@ JackClient* JackOpening::wait(std::chrono::milliseconds limit, std::string& why)
     return m_client;
 }
 
+bool JackOpening::ended()
+{
+    std::lock_guard lock(m_mutex);
+    return m_done;
+}
+
 JackClient* JackOpening::wait(std::string& why)
 {
     std::unique_lock lock(m_mutex);

@@ -23,6 +23,8 @@ public:
     JackClient* wait(std::chrono::milliseconds limit, std::string& why);
     // Any thread: waits as long as it takes.
     JackClient* wait(std::string& why);
+    // Any thread: the opening has ended, with a client or without.
+    bool ended();
 
 private:
     std::mutex m_mutex;

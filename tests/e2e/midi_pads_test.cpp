@@ -97,13 +97,14 @@ TEST_F(NoMidiTest, ThePanelPlaysAsBeforeAndSaysOnceThatMidiIsOff)
     const auto said = [this] { return QString::fromStdString(desk().programOutput()); };
     ASSERT_TRUE(pollUntil([&] { return said().contains("MIDI off"); }, ShowsWithinMs)) << said().toStdString();
     EXPECT_EQ(said().count("MIDI off"), 1) << said().toStdString();
-    // Neither libjack nor RtMidi nor ALSA's library speaks for itself.
-    for (const char* noise : {"Cannot connect", "jack_client", "RtMidi", "ALSA lib", "JackShm"})
+    // Neither libjack nor RtMidi nor ALSA's library speaks for itself, and a desktop without JACK is no news.
+    for (const char* noise : {"Cannot connect", "jack_client", "RtMidi", "ALSA lib", "JackShm", "not on JACK"})
         EXPECT_FALSE(said().contains(noise)) << noise << " in: " << said().toStdString();
 }
 
 // A JACK server that has stopped answering (SIGSTOP, as a server stuck on a wedged device would be): the panel
-// shows and plays without waiting for it, and "I/O" still ends the program at once.
+// shows and plays without waiting for it (the sound goes to the next output), and "I/O" still ends the program at
+// once.
 class StuckMidiTest : public SilentPanelTest {
 protected:
     void prepare() override
@@ -150,6 +151,10 @@ TEST_F(StuckMidiTest, AStuckServerHoldsUpNeitherThePadsNorTheEnd)
 {
     clickPad(1);
     EXPECT_TRUE(padBecomes(1, Red));
+    // The sound went to the next output, and the player is told why it is not on JACK.
+    EXPECT_TRUE(pollUntil([this] { return desk().programOutput().find("sound not on JACK") != std::string::npos; },
+                          ShowsWithinMs))
+        << desk().programOutput();
     clickControl("Command18");
     ASSERT_TRUE(desk().waitForProgramEnd(10000)) << "I/O did not end the program";
     EXPECT_EQ(desk().program().exitCode(), 0) << desk().programOutput();
