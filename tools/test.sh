@@ -25,6 +25,8 @@ source tools/sound-server.sh start
 export PAD_MIDI_STATE=${PAD_MIDI_STATE:-$(mktemp -d /tmp/padsampler-midi.XXXXXX)}
 trap 'bash tools/sound-server.sh stop; bash tools/midi-server.sh stop' EXIT
 source tools/midi-server.sh start
+# Only the tests that ask for JACK get it (from PAD_JACK_SERVER): the others' programs play to the pulse sink.
+unset JACK_DEFAULT_SERVER
 
 status=0
 for preset in release asan; do

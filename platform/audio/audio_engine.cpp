@@ -44,9 +44,11 @@ AudioEngine::~AudioEngine()
                      static_cast<unsigned long long>(lost));
 }
 
-std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots)
+std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(
+    int slots, const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first)
 {
-    auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod), slots);
+    auto engine = std::make_unique<AudioEngine>(
+        std::make_unique<ReconnectingOutput>(PreferredRate, PreferredPeriod, first), slots);
     // The recorder can take what this engine plays (see MixTap).
     engine->mixer().setTap(&MixTap::program());
     return engine;

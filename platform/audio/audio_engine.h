@@ -4,6 +4,7 @@
 // a UI-side call from any other ends the program.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,10 @@ public:
     // [UI] The default output of the desktop; when none opens, a silent clock of its own keeps samples starting
     // and ending, and one line on standard error says why there is no sound. A lost output is opened again when it
     // is back (see ReconnectingOutput).
-    static std::unique_ptr<AudioEngine> openDefaultOutput(int slots = DefaultSlots);
+    // `first` is tried before the desktop's output, once, at start (see ReconnectingOutput::FirstChoice).
+    static std::unique_ptr<AudioEngine> openDefaultOutput(
+        int slots = DefaultSlots,
+        const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first = {});
 
     // [any] Fixed for the engine's life.
     int slots() const;

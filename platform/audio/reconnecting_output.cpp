@@ -55,11 +55,14 @@ std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(bool allowRateChange, 
     return nullptr;
 }
 
-ReconnectingOutput::ReconnectingOutput(int rate, int period) : m_rate(rate), m_period(period)
+ReconnectingOutput::ReconnectingOutput(int rate, int period, const FirstChoice& first) : m_rate(rate), m_period(period)
 {
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;
-    if (auto real = openReal(true, error)) {
+    std::unique_ptr<AudioDevice> real = first ? first(error) : nullptr;
+    if (!real)
+        real = openReal(true, error);
+    if (real) {
         m_rate = real->sampleRate();
         m_pendingReal = std::move(real);
     } else {

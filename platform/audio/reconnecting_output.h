@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,9 +20,13 @@ namespace pad {
 
 class ReconnectingOutput : public AudioDevice {
 public:
+    // An output tried before the others, once, at start (JACK's); nullptr with a reason when it is not there. The
+    // engine then runs at its rate. Once it is lost, the others take over as usual.
+    using FirstChoice = std::function<std::unique_ptr<AudioDevice>(std::string& why)>;
+
     // [UI] Every member but the [any] ones; its own supervisor thread watches and swaps the inner device.
     // Tries the real output once at once; says on standard error why there is no sound if it fails.
-    ReconnectingOutput(int rate, int period);
+    ReconnectingOutput(int rate, int period, const FirstChoice& first = {});
     ~ReconnectingOutput() override;
 
     int sampleRate() const override { return m_rate; }  // [any]

@@ -150,7 +150,7 @@ std::string DesktopSession::startProgram(const QString& program)
     // To a file rather than a pipe: nobody reads a pipe while the test waits, and a full one would stall the program.
     m_program.setStandardOutputFile(m_folder.filePath("program.log"));
     m_program.setStandardErrorFile(m_folder.filePath("program.log"), QIODevice::Append);
-    m_program.start(program, m_options.programArguments);
+    m_program.start(program, m_options.arguments);
     if (!m_program.waitForStarted(ServerStartMs))
         return "the program did not start: " + m_program.errorString().toStdString();
     const bool shown = pollUntil([&] {

@@ -39,7 +39,7 @@ public:
         // the toolkit's own choice, 1 on Xvfb.
         QString scaleFactor;
         // The program's command line after its name.
-        QStringList programArguments;
+        QStringList arguments;
     };
 
     // The tools a session with these options needs, by name; empty when all are on the PATH.

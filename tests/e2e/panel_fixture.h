@@ -37,7 +37,7 @@ protected:
         if (HasFatalFailure())
             return;
         options.workingDirectory = m_workingDirectory;
-        options.programArguments = m_programArguments;
+        options.arguments = m_arguments;
         m_desk = std::make_unique<DesktopSession>(options);
         const std::string desktop = m_desk->startDesktop();
         ASSERT_EQ(desktop, "");
@@ -56,7 +56,8 @@ protected:
         m_desk.reset();
     }
 
-    // Runs before the program starts: a test may prepare files or its working directory here.
+    // Runs before the program starts: a test may prepare files, its working directory or the program's arguments
+    // here.
     virtual void prepare() {}
 
     DesktopSession& desk() { return *m_desk; }
@@ -100,7 +101,7 @@ protected:
 
     DesktopSession::Sound m_sound;
     QString m_workingDirectory;
-    QStringList m_programArguments;  // set in prepare()
+    QStringList m_arguments;  // set in prepare()
     std::unique_ptr<DesktopSession> m_desk;
 };
 

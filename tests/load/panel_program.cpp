@@ -33,7 +33,7 @@ bool PanelProgram::start()
     m_process.setWorkingDirectory(QString::fromStdString(m_folder));
     m_process.setStandardOutputFile(QString::fromStdString(m_folder + "/stdout.txt"));
     m_process.setStandardErrorFile(QString::fromStdString(m_folder + "/stderr.txt"));
-    m_process.start(PAD_PROGRAM, {});
+    m_process.start(PAD_PROGRAM, m_arguments);
     if (!m_process.waitForStarted(5000))
         return false;
     for (int i = 0; i < 600 && running(); ++i) {

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ public:
 
     // An environment variable for the program, on top of this process's own; before start().
     void setEnvironment(const QString& name, const QString& value) { m_extra.insert(name, value); }
+    // The program's command line after its name; before start().
+    void setArguments(const QStringList& arguments) { m_arguments = arguments; }
     // Starts the program and waits for its window (a sanitizer build on a loaded machine takes seconds).
     bool start();
     bool running() const { return m_process.state() != QProcess::NotRunning; }
@@ -39,6 +42,7 @@ private:
     std::string m_folder;
     QProcess m_process;
     QProcessEnvironment m_extra;
+    QStringList m_arguments;
     XWindow m_window = 0;
 };
 
