@@ -20,6 +20,7 @@
 #include "tests/audio/sound_files.h"
 #include "tests/midi/jack_listener.h"
 #include "tests/midi/midi_server.h"
+#include "tests/midi/note_receiver.h"
 #include "tests/midi/note_sender.h"
 
 namespace pad::test {
@@ -128,6 +129,33 @@ TEST_F(SharedJackClient, OneClientCarriesTheMidiInputAndTheMixAtTheServersRateAn
 
     m_engine->stop(0);
     ASSERT_TRUE(pollUntil([&] { return heardFor(std::chrono::milliseconds(50)) < 1e-6; })) << "a stop is silent";
+}
+
+// The client has one port-connect callback for all its parts: a controller connecting to the lights' port is told
+// while the mix plays on, the lights arrive in order and once each, and once the input is gone (the client lives on)
+// its ring is no longer read (the sanitizer build sees a read of the freed ring) and nothing more is sent.
+TEST_F(SharedJackClient, TheLightsPortSharesTheClientWithTheMixAndFallsSilentOnceTheInputIsGone)
+{
+    MidiOutRing* output = m_input->output();
+    ASSERT_NE(output, nullptr);
+    play();
+    ASSERT_TRUE(pollUntil([&] { return m_listener.takeLoudest() > 0.4; }));
+    EXPECT_FALSE(output->takeConnected()) << "the listener connected to the mix, not to the lights";
+
+    NoteReceiver controller(m_name + ":" + m_name + " out");
+    ASSERT_EQ(controller.problem(), "");
+    ASSERT_TRUE(pollUntil([&] { return output->takeConnected(); })) << "the connection was not told";
+    const std::vector<NoteReceiver::Message> lights{{0x90, 36, 127}, {0x91, 37, 127}, {0x80, 36, 0}};
+    for (const NoteReceiver::Message& light : lights)
+        ASSERT_TRUE(output->send({{light[0], light[1], light[2]}}));
+    EXPECT_EQ(controller.waitFor(lights.size()), lights);
+    // Many cycles later (counted in frames the listener heard), each was sent once, and the mix went on meanwhile.
+    EXPECT_NEAR(heardFor(std::chrono::milliseconds(100)), Amplitude, 0.02);
+    EXPECT_EQ(controller.take(), lights);
+
+    m_input.reset();
+    EXPECT_NEAR(heardFor(std::chrono::milliseconds(100)), Amplitude, 0.02);
+    EXPECT_EQ(controller.take(), (std::vector<NoteReceiver::Message>{}));
 }
 
 TEST_F(SharedJackClient, ThePeriodChangesWhilePlayingAndTheSoundGoesOn)
