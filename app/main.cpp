@@ -1,5 +1,6 @@
 // The pad sampler: the sound engine on the default output, the panel window over its picture, and the event loop.
 #include <QApplication>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +16,24 @@
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/reconnecting_output.h"
+#include "platform/jack/jack_client.h"
+#include "platform/jack/jack_opening.h"
+#include "platform/jack/jack_output.h"
 #include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
 #include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/record_source_menu.h"
 #include "platform/qt/qt_program_services.h"
+
+namespace {
+
+// A JACK server answers in tens of milliseconds; one that takes longer leaves the sound on the desktop's output
+// (the MIDI port still opens on it when it answers) rather than holding up the window.
+constexpr std::chrono::milliseconds JackAnswersWithin{1000};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,9 +68,28 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // One JACK client for the MIDI input and the sound, opened on a thread of its own: a stuck server holds up
+    // neither the window nor the end.
+    const std::shared_ptr<pad::JackOpening> jack = pad::JackOpening::begin("Pad Sampler");
+    pad::ReconnectingOutput::FirstChoice onJack;
+    if (!options.pulseOutputOnly) {
+        onJack = [&jack](std::string& why) -> std::unique_ptr<pad::AudioDevice> {
+            pad::JackClient* client = jack->wait(JackAnswersWithin, why);
+            // No server at all is the usual desktop and not worth a word; a slow or refusing one is.
+            if (!client) {
+                if (!jack->ended())
+                    std::fprintf(stderr, "padsampler: sound not on JACK: %s\n", why.c_str());
+                return nullptr;
+            }
+            std::unique_ptr<pad::JackOutput> output = pad::JackOutput::open(*client, why);
+            if (!output)
+                std::fprintf(stderr, "padsampler: sound not on JACK: %s\n", why.c_str());
+            return output;
+        };
+    }
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine =
-        pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots, options.period);
+        pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots, options.period, onJack);
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
     pad::PanelWidget panel(form, program.events());
@@ -75,7 +107,7 @@ int main(int argc, char** argv)
     std::unique_ptr<pad::ControllerLights> lights;
     const bool velocity = options.velocity;
     pad::MidiStart midi(
-        program.events(),
+        jack, program.events(),
         [&instrument, &lights, velocity](const pad::MidiNoteOn& noteOn) {
             if (lights)
                 lights->noteOnCameOn(noteOn.channel);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/jack/jack_opening.h"
 #include "platform/midi/midi_input.h"
 #include "platform/qt/qt_midi_pump.h"
 
@@ -35,8 +36,9 @@ std::vector<void*>& keptForTheProcess()
 
 }  // namespace
 
-MidiStart::MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
-                     std::function<void(MidiOutRing&)> onOutput, std::function<void()> onConnected)
+MidiStart::MidiStart(std::shared_ptr<JackOpening> jack, EventGate& events,
+                     std::function<void(const MidiNoteOn&)> onNoteOn, std::function<void(MidiOutRing&)> onOutput,
+                     std::function<void()> onConnected)
     : m_events(events),
       m_onNoteOn(std::move(onNoteOn)),
       m_onOutput(std::move(onOutput)),
@@ -52,8 +54,10 @@ MidiStart::MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> o
     m_opened = std::make_unique<QSocketNotifier>(m_opening->openedFd, QSocketNotifier::Read);
     QObject::connect(m_opened.get(), &QSocketNotifier::activated, [this] { takeOver(); });
     // Detached: the program may end while a stuck server keeps it waiting.
-    std::thread([opening = m_opening] {
-        opening->input = MidiInput::open("Pad Sampler", opening->why);
+    std::thread([opening = m_opening, jack = std::move(jack)] {
+        std::string noJack;
+        JackClient* client = jack->wait(noJack);
+        opening->input = MidiInput::open(client, noJack, "Pad Sampler", opening->why);
         opening->opened.store(true, std::memory_order_release);
         const std::uint64_t one = 1;
         if (::write(opening->openedFd, &one, sizeof one) < 0)

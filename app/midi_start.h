@@ -1,7 +1,9 @@
 #pragma once
-// The program's MIDI port, opened on a thread of its own so that the window does not wait for it (a JACK client
-// takes tens of milliseconds to open). Once it is open, its note-ons (note, velocity, channel) go to `onNoteOn` on the UI thread through the
-// event gate; when no MIDI system answers, one line on standard error says so and the panel runs on without.
+// The program's MIDI port, on the program's JACK client when one opens, else on the ALSA sequencer; found on a
+// thread of its own so that the window does not wait for it (a JACK client takes tens of milliseconds to open, and
+// a stuck server never answers). Once it is open, its note-ons (note, velocity, channel) go to `onNoteOn` on the UI
+// thread through the event gate; when no MIDI system answers, one line on standard error says so and the panel
+// runs on without.
 //
 // The port is never closed: it goes with the process. Closing a JACK client, like opening one, waits for the
 // server, and a server that is busy or stuck must not hold up the end of the program ("I/O" ends it at once).
@@ -13,15 +15,17 @@
 namespace pad {
 
 class EventGate;
+class JackOpening;
 class QtMidiPump;
 struct MidiNoteOn;
 class MidiOutRing;
 
 class MidiStart {
 public:
-    // Starts opening at once; `events` outlives this. Once the port is open, `onOutput` gets its output to a
-    // controller (when the MIDI system has one), and `onConnected` runs whenever a controller connects to it.
-    MidiStart(EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
+    // Starts at once, waiting for `jack` (the program's JACK client) on its own thread; `events` outlives this.
+    // Once the port is open, `onOutput` gets its output to a controller (when the MIDI system has one), and
+    // `onConnected` runs whenever a controller connects to it.
+    MidiStart(std::shared_ptr<JackOpening> jack, EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
               std::function<void(MidiOutRing&)> onOutput = {}, std::function<void()> onConnected = {});
     ~MidiStart();
     MidiStart(const MidiStart&) = delete;

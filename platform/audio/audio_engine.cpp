@@ -45,13 +45,14 @@ AudioEngine::~AudioEngine()
                      static_cast<unsigned long long>(lost));
 }
 
-std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(int slots, int period)
+std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(
+    int slots, int period, const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first)
 {
     OutputChoice choice;
     choice.period = period > 0 ? period : PreferredPeriod;
     choice.stepUp = period <= 0;
     choice.maxPeriod = LastStepPeriod;
-    auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(choice), slots);
+    auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(choice, first), slots);
     // The recorder can take what this engine plays (see MixTap).
     engine->mixer().setTap(&MixTap::program());
     return engine;

@@ -4,6 +4,7 @@
 // a UI-side call from any other ends the program.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,10 @@ public:
     // and ending, and one line on standard error says why there is no sound. A lost output is opened again when it
     // is back (see ReconnectingOutput). The stream runs at the default sink's own rate. period 0: 128 frames,
     // raised to 256 and then 512 after repeated underruns; a period given is kept, whatever happens.
-    static std::unique_ptr<AudioEngine> openDefaultOutput(int slots = DefaultSlots, int period = 0);
+    // `first` is tried before the desktop's output, once, at start (see ReconnectingOutput::FirstChoice).
+    static std::unique_ptr<AudioEngine> openDefaultOutput(
+        int slots = DefaultSlots, int period = 0,
+        const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first = {});
 
     // [any] Fixed for the engine's life.
     int slots() const;

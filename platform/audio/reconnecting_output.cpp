@@ -67,11 +67,15 @@ std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::s
     return nullptr;
 }
 
-ReconnectingOutput::ReconnectingOutput(OutputChoice choice) : m_choice(choice), m_period(choice.period)
+ReconnectingOutput::ReconnectingOutput(OutputChoice choice, const FirstChoice& first)
+    : m_choice(choice), m_period(choice.period)
 {
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;
-    if (auto real = openReal(0, {}, error)) {
+    std::unique_ptr<AudioDevice> real = first ? first(error) : nullptr;
+    if (!real)
+        real = openReal(0, {}, error);
+    if (real) {
         m_rate = real->sampleRate();
         m_current = std::move(real);
         m_state = State::Pending;

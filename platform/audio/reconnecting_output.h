@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,10 @@ struct OutputChoice {
 
 class ReconnectingOutput : public AudioDevice {
 public:
+    // An output tried before the others, once, at start (JACK's); nullptr with a reason when it is not there. The
+    // engine then runs at its rate. Once it is lost, the others take over as usual.
+    using FirstChoice = std::function<std::unique_ptr<AudioDevice>(std::string& why)>;
+
     // [UI] Every member but the [any] ones; its own supervisor thread watches and swaps the inner device.
     // One life of the output, as one value: what plays the mix now.
     enum class State {
@@ -37,9 +42,10 @@ public:
         Stopping,  // stop() has begun: nothing is opened any more
     };
 
-    // Tries the real output once at once, at the sink's own rate; says on standard error why there is no sound if
-    // it fails (the silent clock then runs at 44.1 kHz, the default kit's rate).
-    explicit ReconnectingOutput(OutputChoice choice);
+    // Tries `first` (a JACK output, say), then the real output, once at once, at the sink's own rate; says on
+    // standard error why there is no sound if none opens (the silent clock then runs at 44.1 kHz, the default kit's
+    // rate). `first` is tried at start only: a lost output comes back as the desktop's.
+    explicit ReconnectingOutput(OutputChoice choice, const FirstChoice& first = {});
     ~ReconnectingOutput() override;
 
     int sampleRate() const override { return m_rate.load(); }  // [any]

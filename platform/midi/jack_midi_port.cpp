@@ -3,71 +3,58 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
-#include <chrono>
 #include <cstdint>
-#include <thread>
+#include <memory>
 
 namespace pad {
-namespace {
 
-void quietJack(const char*) {}
-
-}  // namespace
-
-std::unique_ptr<JackMidiPort> JackMidiPort::open(const std::string& name, Receive receive, void* context,
-                                                 std::string& why, MidiOutRing* out)
+JackMidiPort* JackMidiPort::open(JackClient& client, const std::string& portName, Receive receive, void* context,
+                                 std::string& why, MidiOutRing* out)
 {
-    jack_set_error_function(&quietJack);
-    jack_set_info_function(&quietJack);
-    // A server that answers may still fail an open made while other clients open, on it or on another server
-    // (libjack 1.9.21 says JackServerError then, as when a desktop session starts its programs at once); such an
-    // open is tried again. No server at all (JackServerFailed) is answered at once.
-    jack_client_t* client = nullptr;
-    for (int attempt = 0; attempt < 10 && !client; ++attempt) {
-        if (attempt > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        jack_status_t status{};
-        client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-        if (!client && (status & JackServerFailed)) {
-            why = "no JACK server runs";
-            return nullptr;
-        }
-    }
-    if (!client) {
-        why = "the JACK server did not open a client";
-        return nullptr;
-    }
-    std::unique_ptr<JackMidiPort> port(new JackMidiPort(client, receive, context));
-    port->m_port = jack_port_register(client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (!port->m_port) {
+    jack_port_t* port =
+        jack_port_register(client.handle(), portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (!port) {
         why = "the JACK server gave no MIDI input port";
         return nullptr;
     }
-    if (out && !port->openOutput(name, out, why))
+    std::unique_ptr<JackMidiPort> part(new JackMidiPort(client, port, receive, context));
+    if (out && !part->openOutput(portName, out, why))
         return nullptr;
-    if (jack_set_process_callback(client, &JackMidiPort::process, port.get()) != 0 || jack_activate(client) != 0) {
-        why = "the JACK server did not take the MIDI client";
+    JackMidiPort* added = part.get();
+    if (!client.add(std::move(part))) {
+        why = "the JACK client has no room for a MIDI input";
         return nullptr;
     }
-    return port;
+    return added;
 }
 
-JackMidiPort::JackMidiPort(_jack_client* client, Receive receive, void* context)
-    : m_client(client), m_receive(receive), m_context(context)
+JackMidiPort::JackMidiPort(JackClient& client, _jack_port* port, Receive receive, void* context)
+    : m_client(client), m_port(port), m_receive(receive), m_context(context)
 {
 }
 
-JackMidiPort::~JackMidiPort()
+bool JackMidiPort::openOutput(const std::string& portName, MidiOutRing* out, std::string& why)
 {
-    // Deactivated first: the process thread has stopped and every connection is gone before the port goes with
-    // the client.
-    jack_deactivate(m_client);
-    jack_client_close(m_client);
+    m_outPort = jack_port_register(m_client.handle(), (portName + " out").c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                   JackPortIsOutput, 0);
+    if (!m_outPort) {
+        why = "the JACK server gave no MIDI output port";
+        return false;
+    }
+    m_out.store(out);
+    return true;
+}
+
+void JackMidiPort::detach()
+{
+    m_context.store(nullptr);
+    m_out.store(nullptr);
+    m_client.waitForCycle();
 }
 
 std::string JackMidiPort::fullName() const
 {
-    return m_port ? jack_port_name(m_port) : "";
+    return jack_port_name(m_port);
 }
 
 std::string JackMidiPort::outputFullName() const
@@ -75,39 +62,28 @@ std::string JackMidiPort::outputFullName() const
     return m_outPort ? jack_port_name(m_outPort) : "";
 }
 
-bool JackMidiPort::openOutput(const std::string& name, MidiOutRing* out, std::string& why)
+void JackMidiPort::portConnected(std::uint32_t a, std::uint32_t b, bool connect) noexcept
 {
-    m_outPort = jack_port_register(m_client, (name + " out").c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!m_outPort) {
-        why = "the JACK server gave no MIDI output port";
-        return false;
-    }
-    m_out = out;
-    if (jack_set_port_connect_callback(m_client, &JackMidiPort::connected, this) != 0) {
-        why = "the JACK server does not report connections";
-        return false;
-    }
-    return true;
-}
-
-void JackMidiPort::connected(unsigned int a, unsigned int b, int connect, void* self)
-{
-    auto& port = *static_cast<JackMidiPort*>(self);
-    if (!connect || !port.m_out)
+    MidiOutRing* out = m_out.load();
+    if (!connect || !out)
         return;
-    const jack_port_t* output = port.m_outPort;
-    if (jack_port_by_id(port.m_client, a) == output || jack_port_by_id(port.m_client, b) == output)
-        port.m_out->markConnected();
+    const jack_port_t* output = m_outPort;
+    if (jack_port_by_id(m_client.handle(), a) == output || jack_port_by_id(m_client.handle(), b) == output)
+        out->markConnected();
 }
 
-void JackMidiPort::writeOutput(unsigned int frames)
+void JackMidiPort::writeOutput(std::uint32_t frames) noexcept
 {
     void* buffer = jack_port_get_buffer(m_outPort, frames);
+    // Cleared in every cycle, also once detached, as JACK asks of an output port's buffer.
     jack_midi_clear_buffer(buffer);
+    MidiOutRing* out = m_out.load();
+    if (!out)
+        return;
     // All at the period's first frame, in the order they were sent; what does not fit waits for the next period.
     while (true) {
         if (!m_held)
-            m_held = m_out->take();
+            m_held = out->take();
         if (!m_held)
             return;
         if (jack_midi_event_write(buffer, 0, m_held->bytes.data(), m_held->bytes.size()) != 0)
@@ -116,19 +92,20 @@ void JackMidiPort::writeOutput(unsigned int frames)
     }
 }
 
-int JackMidiPort::process(unsigned int frames, void* self)
+void JackMidiPort::process(std::uint32_t frames) noexcept
 {
-    auto& port = *static_cast<JackMidiPort*>(self);
-    void* buffer = jack_port_get_buffer(port.m_port, frames);
+    if (m_outPort)
+        writeOutput(frames);
+    void* context = m_context.load();
+    if (!context)
+        return;
+    void* buffer = jack_port_get_buffer(m_port, frames);
     const std::uint32_t count = jack_midi_get_event_count(buffer);
     for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) == 0)
-            port.m_receive(event.buffer, event.size, port.m_context);
+            m_receive(event.buffer, event.size, context);
     }
-    if (port.m_outPort)
-        port.writeOutput(frames);
-    return 0;
 }
 
 }  // namespace pad

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/jack/jack_client.h"
 #include "platform/midi/jack_midi_port.h"
 #include "platform/midi/midi_system_probe.h"
 
@@ -14,22 +15,34 @@ namespace pad {
 
 std::unique_ptr<MidiInput> MidiInput::open(const std::string& name, std::string& why)
 {
-    struct System {
-        const char* name;
-        bool (MidiInput::*open)(const std::string&, std::string&);
-    };
-    static constexpr System systems[] = {{"JACK", &MidiInput::openJack}, {"ALSA sequencer", &MidiInput::openAlsa}};
+    return openFirst(nullptr, true, "", name, why);
+}
+
+std::unique_ptr<MidiInput> MidiInput::open(JackClient* shared, const std::string& noJack, const std::string& name,
+                                           std::string& why)
+{
+    return openFirst(shared, shared != nullptr, shared ? "" : noJack, name, why);
+}
+
+std::unique_ptr<MidiInput> MidiInput::openFirst(JackClient* shared, bool tryJack, std::string reasons,
+                                                const std::string& name, std::string& why)
+{
     why.clear();
-    std::string reasons;
-    for (const System& system : systems) {
+    for (const char* system : {"JACK", "ALSA sequencer"}) {
+        const bool jack = system[0] == 'J';
+        if (jack && !tryJack)
+            continue;
         const int readyFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         if (readyFd < 0) {
             why = std::string("no event descriptor for MIDI input: ") + std::strerror(errno);
             return nullptr;
         }
-        std::unique_ptr<MidiInput> input(new MidiInput(readyFd, system.name));
+        std::unique_ptr<MidiInput> input(new MidiInput(readyFd, system));
         std::string reason;
-        if ((input.get()->*system.open)(name, reason))
+        const bool opened = !jack ? input->openAlsa(name, reason)
+                            : shared ? input->openOn(*shared, name, reason)
+                                     : input->openJack(name, reason);
+        if (opened)
             return input;
         reasons += (reasons.empty() ? "" : ", ") + reason;
     }
@@ -41,14 +54,22 @@ MidiInput::MidiInput(int readyFd, const char* systemName) : m_readyFd(readyFd), 
 
 MidiInput::~MidiInput()
 {
-    m_jack.reset();
+    if (m_jack)
+        m_jack->detach();
+    m_ownClient.reset();
     m_alsa.reset();
     ::close(m_readyFd);
 }
 
 bool MidiInput::openJack(const std::string& name, std::string& why)
 {
-    m_jack = JackMidiPort::open(name, &MidiInput::received, this, why, &m_output);
+    m_ownClient = JackClient::open(name, why);
+    return m_ownClient && openOn(*m_ownClient, name, why);
+}
+
+bool MidiInput::openOn(JackClient& client, const std::string& name, std::string& why)
+{
+    m_jack = JackMidiPort::open(client, name, &MidiInput::received, this, why, &m_output);
     return m_jack != nullptr;
 }
 

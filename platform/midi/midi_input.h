@@ -17,6 +17,7 @@ class RtMidiIn;
 
 namespace pad {
 
+class JackClient;
 class JackMidiPort;
 
 struct MidiNoteOn {
@@ -37,6 +38,10 @@ public:
     // silenced for the rest of the process, since libjack would otherwise print from its threads when a server
     // goes away.
     static std::unique_ptr<MidiInput> open(const std::string& name, std::string& why);
+    // The same, with the port on a JACK client that is already open (`shared`, which outlives the input, its
+    // other ports untouched) when there is one, else on the ALSA sequencer; `noJack` says why there is none.
+    static std::unique_ptr<MidiInput> open(JackClient* shared, const std::string& noJack, const std::string& name,
+                                           std::string& why);
     ~MidiInput();
     MidiInput(const MidiInput&) = delete;
     MidiInput& operator=(const MidiInput&) = delete;
@@ -60,7 +65,10 @@ public:
 
 private:
     MidiInput(int readyFd, const char* systemName);
+    static std::unique_ptr<MidiInput> openFirst(JackClient* shared, bool tryJack, std::string reasons,
+                                                const std::string& name, std::string& why);
     bool openJack(const std::string& name, std::string& why);
+    bool openOn(JackClient& client, const std::string& name, std::string& why);
     bool openAlsa(const std::string& name, std::string& why);
     void signalReady();
 
@@ -77,8 +85,9 @@ private:
     std::atomic<std::thread::id> m_opener{};
     std::string m_openError;
     MidiOutRing m_output;
-    // Closed first in the destructor, so that their threads stop before the ring and the eventfd go.
-    std::unique_ptr<JackMidiPort> m_jack;
+    // Detached or closed first in the destructor, so that their threads stop before the ring and the eventfd go.
+    std::unique_ptr<JackClient> m_ownClient;
+    JackMidiPort* m_jack = nullptr;  // a part of m_ownClient or of a shared client
     std::unique_ptr<RtMidiIn> m_alsa;
 };
 

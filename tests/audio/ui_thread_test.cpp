@@ -29,7 +29,7 @@ TEST(UiThreadDeathTest, EngineCallsOffTheUiThreadEndTheProgramInDebugBuilds)
         {"AudioEngine::start", [](AudioEngine& e) { e.start(0, "/nonexistent.wav"); }},
         {"AudioEngine::stop", [](AudioEngine& e) { e.stop(0); }},
         {"AudioEngine::setGains", [](AudioEngine& e) { e.setGains(0, 1.0f, 1.0f); }},
-        {"AudioEngine::setLoop", [](AudioEngine& e) { e.setLoop(0, true); }},
+        {"AudioEngine::settleLoop", [](AudioEngine& e) { e.settleLoop(0, 0, true); }},
         {"AudioEngine::isPlaying", [](AudioEngine& e) { (void)e.isPlaying(0); }},
     };
     for (const OffThreadCall& c : calls) {

@@ -1,8 +1,9 @@
 // The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
-// sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard;
-// note-offs change nothing, and a note-on's velocity sets how loud the pad is heard. The program gets a JACK server of this test's own, so that its port is the only one
-// named after it. Without any MIDI system the panel says so once and plays on, and a MIDI system that has stopped
-// answering holds up nothing.
+// sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard at
+// the pulse sink (`--output pulse`: the sound stays there though JACK runs); note-offs change nothing, and a
+// note-on's velocity sets how loud the pad is heard. The program gets a JACK server of this test's own, so that its
+// port is the only one named after it. Without any MIDI system the panel says so once and plays on, and a MIDI
+// system that has stopped answering holds up nothing.
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,7 +38,7 @@ protected:
         // The sound is measured at the pulse server's monitor, also where the program could play to JACK.
         m_programArguments << "--output" << "pulse";
         ::unsetenv("JACK_DEFAULT_SERVER");
-        m_server = std::make_unique<MidiServer>();
+        m_server = std::make_unique<MidiServer>(256);
         if (m_server->skip())
             GTEST_SKIP() << m_server->problem();
         ASSERT_EQ(m_server->problem(), "");
@@ -213,13 +214,14 @@ TEST_F(NoMidiTest, ThePanelPlaysAsBeforeAndSaysOnceThatMidiIsOff)
     const auto said = [this] { return QString::fromStdString(desk().programOutput()); };
     ASSERT_TRUE(pollUntil([&] { return said().contains("MIDI off"); }, ShowsWithinMs)) << said().toStdString();
     EXPECT_EQ(said().count("MIDI off"), 1) << said().toStdString();
-    // Neither libjack nor RtMidi nor ALSA's library speaks for itself.
-    for (const char* noise : {"Cannot connect", "jack_client", "RtMidi", "ALSA lib", "JackShm"})
+    // Neither libjack nor RtMidi nor ALSA's library speaks for itself, and a desktop without JACK is no news.
+    for (const char* noise : {"Cannot connect", "jack_client", "RtMidi", "ALSA lib", "JackShm", "not on JACK"})
         EXPECT_FALSE(said().contains(noise)) << noise << " in: " << said().toStdString();
 }
 
 // A JACK server that has stopped answering (SIGSTOP, as a server stuck on a wedged device would be): the panel
-// shows and plays without waiting for it, and "I/O" still ends the program at once.
+// shows and plays without waiting for it (the sound goes to the next output), and "I/O" still ends the program at
+// once.
 class StuckMidiTest : public SilentPanelTest {
 protected:
     void prepare() override
@@ -266,6 +268,10 @@ TEST_F(StuckMidiTest, AStuckServerHoldsUpNeitherThePadsNorTheEnd)
 {
     clickPad(1);
     EXPECT_TRUE(padBecomes(1, Red));
+    // The sound went to the next output, and the player is told why it is not on JACK.
+    EXPECT_TRUE(pollUntil([this] { return desk().programOutput().find("sound not on JACK") != std::string::npos; },
+                          ShowsWithinMs))
+        << desk().programOutput();
     clickControl("Command18");
     ASSERT_TRUE(desk().waitForProgramEnd(10000)) << "I/O did not end the program";
     EXPECT_EQ(desk().program().exitCode(), 0) << desk().programOutput();

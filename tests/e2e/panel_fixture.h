@@ -56,7 +56,8 @@ protected:
         m_desk.reset();
     }
 
-    // Runs before the program starts: a test may prepare files or its working directory here.
+    // Runs before the program starts: a test may prepare files, its working directory or the program's arguments
+    // here.
     virtual void prepare() {}
 
     DesktopSession& desk() { return *m_desk; }

@@ -10,14 +10,19 @@
 
 namespace pad::test {
 
-MidiServer::MidiServer()
+MidiServer::MidiServer(int period)
 {
     // Released by the kernel should the test crash.
     m_lock = ::open("/tmp/padsampler-midi-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_lock >= 0)
         ::flock(m_lock, LOCK_EX);
-    if (std::getenv("JACK_DEFAULT_SERVER"))
+    if (period == 0 && std::getenv("JACK_DEFAULT_SERVER"))
         return;
+    if (const char* shared = std::getenv("PAD_JACK_SERVER"); period == 0 && shared && *shared) {
+        ::setenv("JACK_DEFAULT_SERVER", shared, 1);
+        m_named = true;
+        return;
+    }
     if (std::system("command -v jackd >/dev/null 2>&1") != 0) {
         m_problem = "jackd is not installed (Debian package jackd2)";
         m_skip = true;
@@ -29,7 +34,9 @@ MidiServer::MidiServer()
         return;
     }
     m_state = folder;
-    const std::string command = "PAD_MIDI_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' start";
+    const std::string command = "PAD_MIDI_STATE='" + m_state + "' PAD_JACK_PERIOD=" +
+                                std::to_string(period > 0 ? period : 256) +
+                                " bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' start";
     if (std::system(command.c_str()) != 0) {
         m_problem = "tools/midi-server.sh did not start a JACK server";
         return;
@@ -37,6 +44,7 @@ MidiServer::MidiServer()
     std::string name;
     std::ifstream(m_state + "/server.name") >> name;
     ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    std::ifstream(m_state + "/server.pid") >> m_pid;
 }
 
 MidiServer::~MidiServer()
@@ -49,6 +57,8 @@ MidiServer::~MidiServer()
         std::filesystem::remove_all(m_state, ignored);
         ::unsetenv("JACK_DEFAULT_SERVER");
     }
+    if (m_named)
+        ::unsetenv("JACK_DEFAULT_SERVER");
     if (m_lock >= 0)
         ::close(m_lock);
 }

@@ -1,0 +1,157 @@
+// The built program on a JACK server (dummy backend) of the test's own: its sound comes out of two ports of the
+// same client that carries its MIDI input and the lights' output, heard by a listener client of the test; the
+// server's period may change while it plays; a killed server leaves the panel playing on the pulse sink;
+// `--output pulse` keeps the sound there and puts no audio port on JACK.
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "tests/e2e/panel_fixture.h"
+#include "tests/e2e/sound_reading.h"
+#include "tests/midi/jack_listener.h"
+#include "tests/midi/midi_server.h"
+#include "tests/midi/note_sender.h"
+
+namespace pad::test {
+namespace {
+
+constexpr double Silence = 1e-3;
+constexpr double Heard = 0.01;
+
+class JackPanelTest : public HeardPanelTest {
+protected:
+    void prepare() override
+    {
+        HeardPanelTest::prepare();
+        // A server of the test's own: it is killed and its period changed, and the program's ports are the only
+        // ones named after it.
+        ::unsetenv("JACK_DEFAULT_SERVER");
+        m_server = std::make_unique<MidiServer>(256);
+        if (m_server->skip())
+            GTEST_SKIP() << m_server->problem();
+        ASSERT_EQ(m_server->problem(), "");
+    }
+    void TearDown() override
+    {
+        m_listener.reset();
+        HeardPanelTest::TearDown();
+        m_server.reset();
+    }
+
+    // A listener client; with `connect`, once the program's two outputs are there, connected to them.
+    void listen(bool connect = true)
+    {
+        m_listener = std::make_unique<JackListener>();
+        ASSERT_EQ(m_listener->problem(), "");
+        if (!connect)
+            return;
+        ASSERT_TRUE(pollUntil([&] { return m_listener->ports("^Pad Sampler:out_").size() == 2; }, ShowsWithinMs))
+            << "the program put no audio outputs on JACK";
+        ASSERT_TRUE(m_listener->listenTo("Pad Sampler:out_1", "Pad Sampler:out_2"));
+    }
+    // Polls until the listener hears sound (or, with `heard` false, a stretch of silence).
+    bool jackHears(bool heard = true, int withinMs = ShowsWithinMs)
+    {
+        m_listener->takeLoudest();
+        return pollUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const float loudest = m_listener->takeLoudest();
+            return heard ? loudest > Heard : loudest < Silence;
+        }, withinMs, 1);
+    }
+
+    std::unique_ptr<MidiServer> m_server;
+    std::unique_ptr<JackListener> m_listener;
+};
+
+TEST_F(JackPanelTest, PadOneIsHeardOnJackAndNoteOnsArriveOnTheSameClient)
+{
+    listen();
+    // The MIDI ports open on a thread of their own, the lights' output last.
+    EXPECT_TRUE(pollUntil([&] { return !m_listener->ports("^Pad Sampler:Pad Sampler out$").empty(); }, ShowsWithinMs));
+    std::vector<std::string> ports = m_listener->ports("^Pad Sampler");
+    std::sort(ports.begin(), ports.end());
+    EXPECT_EQ(ports, (std::vector<std::string>{"Pad Sampler:Pad Sampler", "Pad Sampler:Pad Sampler out",
+                                               "Pad Sampler:out_1", "Pad Sampler:out_2"}))
+        << "one client, named after the program, with the MIDI input, the lights' output and both outputs";
+
+    MonitorCapture pulse;
+    ASSERT_TRUE(pulse.start());
+    clickPad(1);
+    EXPECT_TRUE(padBecomes(1, Red));
+    EXPECT_TRUE(jackHears()) << "pad 1 was not heard at the program's JACK ports";
+    EXPECT_LT(loudest(pulse.stop()), Silence) << "the sound went to the pulse sink as well";
+
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    controller.send({0x90, 36, 100});
+    EXPECT_TRUE(padBecomes(13, Red)) << "note 36 did not reach pad 13";
+    EXPECT_TRUE(jackHears());
+}
+
+TEST_F(JackPanelTest, AKilledServerLeavesThePanelPlayingOnThePulseSink)
+{
+    listen();
+    loopEveryPad();
+    clickPad(13);
+    ASSERT_TRUE(jackHears());
+    ASSERT_EQ(::kill(m_server->serverPid(), SIGKILL), 0);
+    // The loop goes on, now at the pulse sink's monitor.
+    EXPECT_TRUE(pollUntil([] { return loudest(pad::test::listen(0.3)) > Heard; }, ShowsWithinMs))
+        << "the looping pad was not heard at the pulse sink after JACK went away";
+    clickPad(13);
+    EXPECT_TRUE(padBecomes(13, Black));
+    EXPECT_TRUE(pollUntil([] { return loudest(pad::test::listen(0.3)) < Silence; }, ShowsWithinMs));
+    clickPad(2);
+    EXPECT_TRUE(padBecomes(2, Red)) << "the panel stopped answering";
+}
+
+TEST_F(JackPanelTest, ThePeriodChangesWhilePlayingAndTheSoundGoesOn)
+{
+    listen();
+    loopEveryPad();
+    clickPad(13);
+    ASSERT_TRUE(jackHears());
+    for (const int period : {128, 64, 1024, 256}) {
+        SCOPED_TRACE(period);
+        ASSERT_EQ(QProcess::execute("jack_bufsize", {QString::number(period)}), 0);
+        ASSERT_TRUE(pollUntil([&] { return m_listener->lastPeriod() == period; }, ShowsWithinMs));
+        EXPECT_TRUE(jackHears()) << "silent after the period changed";
+    }
+    EXPECT_TRUE(padBecomes(13, Red));
+    clickPad(13);
+    EXPECT_TRUE(jackHears(false)) << "pad 13 did not stop";
+}
+
+class PulseOnlyPanelTest : public JackPanelTest {
+protected:
+    void prepare() override
+    {
+        JackPanelTest::prepare();
+        m_programArguments = {"--output", "pulse"};
+    }
+};
+
+TEST_F(PulseOnlyPanelTest, TheSoundStaysOnThePulseSinkAndJackGetsOnlyTheMidiPorts)
+{
+    listen(false);
+    ASSERT_TRUE(pollUntil([&] { return !m_listener->ports("^Pad Sampler:Pad Sampler out$").empty(); }, ShowsWithinMs))
+        << "the MIDI ports did not open on JACK";
+    std::vector<std::string> ports = m_listener->ports("^Pad Sampler");
+    std::sort(ports.begin(), ports.end());
+    EXPECT_EQ(ports, (std::vector<std::string>{"Pad Sampler:Pad Sampler", "Pad Sampler:Pad Sampler out"}));
+    MonitorCapture pulse;
+    ASSERT_TRUE(pulse.start());
+    clickPad(1);
+    EXPECT_TRUE(padBecomes(1, Red));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(loudest(pulse.stop()), Heard) << "pad 1 was not heard at the pulse sink";
+}
+
+}  // namespace
+}  // namespace pad::test

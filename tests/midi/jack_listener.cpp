@@ -1,0 +1,98 @@
+#include "tests/midi/jack_listener.h"
+
+#include <jack/jack.h>
+#include <unistd.h>
+
+#include <cmath>
+
+namespace pad::test {
+
+JackListener::JackListener()
+{
+    const std::string name = "listener-" + std::to_string(::getpid());
+    jack_status_t status{};
+    m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    if (!m_client) {
+        m_problem = "the listener's JACK client did not open (status " + std::to_string(status) + ")";
+        return;
+    }
+    m_in[0] = jack_port_register(m_client, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    m_in[1] = jack_port_register(m_client, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    if (!m_in[0] || !m_in[1] || jack_set_process_callback(m_client, &JackListener::process, this) != 0 ||
+        jack_activate(m_client) != 0)
+        m_problem = "the listener's JACK ports did not open";
+}
+
+JackListener::~JackListener()
+{
+    if (m_client) {
+        jack_deactivate(m_client);
+        jack_client_close(m_client);
+    }
+}
+
+std::vector<std::string> JackListener::ports(const std::string& pattern) const
+{
+    std::vector<std::string> found;
+    if (const char** names = jack_get_ports(m_client, pattern.c_str(), nullptr, 0)) {
+        for (const char** name = names; *name; ++name)
+            found.emplace_back(*name);
+        jack_free(names);
+    }
+    return found;
+}
+
+std::vector<std::string> JackListener::connections(const std::string& port) const
+{
+    std::vector<std::string> found;
+    jack_port_t* handle = jack_port_by_name(m_client, port.c_str());
+    if (!handle)
+        return found;
+    if (const char** names = jack_port_get_all_connections(m_client, handle)) {
+        for (const char** name = names; *name; ++name)
+            found.emplace_back(*name);
+        jack_free(names);
+    }
+    return found;
+}
+
+std::string JackListener::input(int index) const
+{
+    return jack_port_name(m_in[index]);
+}
+
+bool JackListener::listenTo(const std::string& left, const std::string& right)
+{
+    return jack_connect(m_client, left.c_str(), jack_port_name(m_in[0])) == 0 &&
+           jack_connect(m_client, right.c_str(), jack_port_name(m_in[1])) == 0;
+}
+
+float JackListener::takeLoudest()
+{
+    return m_loudest.exchange(0.0f);
+}
+
+bool JackListener::setPeriod(int frames)
+{
+    return jack_set_buffer_size(m_client, static_cast<jack_nframes_t>(frames)) == 0;
+}
+
+int JackListener::process(std::uint32_t frames, void* self)
+{
+    auto& listener = *static_cast<JackListener*>(self);
+    float loudest = 0.0f;
+    for (jack_port_t* port : listener.m_in) {
+        const auto* samples = static_cast<const float*>(jack_port_get_buffer(port, frames));
+        for (std::uint32_t i = 0; i < frames; ++i)
+            loudest = std::fmax(loudest, std::fabs(samples[i]));
+    }
+    // A maximum that takeLoudest() may clear at any moment: compare and swap, never a plain store.
+    float seen = listener.m_loudest.load();
+    while (loudest > seen && !listener.m_loudest.compare_exchange_weak(seen, loudest)) {
+    }
+    listener.m_frames.fetch_add(frames);
+    listener.m_period.store(static_cast<int>(frames));
+    return 0;
+}
+
+}  // namespace pad::test

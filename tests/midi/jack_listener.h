@@ -1,0 +1,53 @@
+#pragma once
+// A JACK client of the test's own with two audio inputs, connected to another client's outputs: what it hears is
+// what a mixing desk or a recorder on the same server would get. Its process thread keeps only atomics.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _jack_client;
+struct _jack_port;
+
+namespace pad::test {
+
+class JackListener {
+public:
+    // Opens a client on the server that JACK_DEFAULT_SERVER names; problem() says why not.
+    JackListener();
+    ~JackListener();
+    JackListener(const JackListener&) = delete;
+    JackListener& operator=(const JackListener&) = delete;
+
+    const std::string& problem() const { return m_problem; }
+
+    // The server's ports whose full names match the regular expression (jack_get_ports), e.g. "^Pad Sampler:".
+    std::vector<std::string> ports(const std::string& pattern) const;
+    // What a port is connected to, in the server's order.
+    std::vector<std::string> connections(const std::string& port) const;
+    // This client's input 0 (left) or 1 (right), "client:port".
+    std::string input(int index) const;
+    // Connects two output ports ("client:port") to this client's inputs, left and right; false when JACK refuses.
+    bool listenTo(const std::string& left, const std::string& right);
+
+    // The loudest sample heard since the last call (or since open), on either input.
+    float takeLoudest();
+    // Frames heard so far, and the server's period as it was in the last cycle.
+    std::uint64_t framesHeard() const { return m_frames.load(); }
+    int lastPeriod() const { return m_period.load(); }
+    // Asks the server for another period (what jack_bufsize does); false when it refuses.
+    bool setPeriod(int frames);
+
+private:
+    static int process(std::uint32_t frames, void* self);
+
+    _jack_client* m_client = nullptr;
+    _jack_port* m_in[2] = {nullptr, nullptr};
+    std::atomic<float> m_loudest{0.0f};
+    std::atomic<std::uint64_t> m_frames{0};
+    std::atomic<int> m_period{0};
+    std::string m_problem;
+};
+
+}  // namespace pad::test
