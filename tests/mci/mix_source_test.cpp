@@ -94,23 +94,39 @@ WaveFormat takeFormat()
     return WaveFormat{TakeRate, 16, 2};
 }
 
-TEST(MixTake, HoldsExactlyWhatTheEngineMixedAtItsOwnRate)
+// The sequence rendered offline at the take's rate, and a take of it from an engine at `engineRate` (periods of
+// 10 ms): what the engine rendered and what the take holds of it, frame for frame.
+struct Compared {
+    std::vector<float> rendered;
+    std::vector<int16_t> take;
+    uint64_t dropped = 0;
+};
+
+Compared renderAndTake(int engineRate, std::size_t framesLessAtEnd = 0)
 {
     TempFolder files;
     const Sequence sequence = writeSequenceFiles(files);
+    Compared compared;
+    AudioEngine reference(std::make_unique<ManualDevice>(TakeRate, TakeRate / 100));
+    compared.rendered = Pads(reference).play(static_cast<ManualDevice&>(reference.device()), sequence);
 
-    AudioEngine reference(std::make_unique<ManualDevice>(TakeRate, 441));
-    const std::vector<float> rendered =
-        Pads(reference).play(static_cast<ManualDevice&>(reference.device()), sequence);
-
-    AudioEngine engine(std::make_unique<ManualDevice>(TakeRate, 441));
+    AudioEngine engine(std::make_unique<ManualDevice>(engineRate, engineRate / 100));
     MixTap tap;
     engine.mixer().setTap(&tap);
     MixCaptureSource source(tap, Block);
-    ASSERT_TRUE(source.open(takeFormat()));
+    EXPECT_TRUE(source.open(takeFormat()));
     Pads(engine).play(static_cast<ManualDevice&>(engine.device()), sequence);
-    const std::vector<int16_t> take = readTake(source, rendered.size() / 2);
-    EXPECT_EQ(tap.droppedFrames(), 0u);
+    compared.take = readTake(source, compared.rendered.size() / 2 - framesLessAtEnd);
+    compared.dropped = tap.droppedFrames();
+    return compared;
+}
+
+TEST(MixTake, HoldsExactlyWhatTheEngineMixedAtItsOwnRate)
+{
+    const Compared compared = renderAndTake(TakeRate);
+    const std::vector<float>& rendered = compared.rendered;
+    const std::vector<int16_t>& take = compared.take;
+    EXPECT_EQ(compared.dropped, 0u);
 
     // Only the quantisation and its dither stand between the two: at most a step and a half either way, with no
     // offset. One frame of shift would miss by thousands of steps on these tones.
@@ -130,22 +146,11 @@ TEST(MixTake, HoldsExactlyWhatTheEngineMixedAtItsOwnRate)
 
 TEST(MixTake, FromAnEngineAt48kHzIsConvertedWithinTheDithersNoise)
 {
-    TempFolder files;
-    const Sequence sequence = writeSequenceFiles(files);
-
-    AudioEngine reference(std::make_unique<ManualDevice>(TakeRate, 441));
-    const std::vector<float> rendered =
-        Pads(reference).play(static_cast<ManualDevice&>(reference.device()), sequence);
-
-    AudioEngine engine(std::make_unique<ManualDevice>(48000, 480));
-    MixTap tap;
-    engine.mixer().setTap(&tap);
-    MixCaptureSource source(tap, Block);
-    ASSERT_TRUE(source.open(takeFormat()));
-    Pads(engine).play(static_cast<ManualDevice&>(engine.device()), sequence);
-    // The converter holds back a few frames of its filter: compare what it has given, less the last block.
-    const std::size_t frames = rendered.size() / 2 - 2 * Block;
-    const std::vector<int16_t> take = readTake(source, frames);
+    // The converter holds back a few frames of its filter: compare what it has given, less the last blocks.
+    const Compared compared = renderAndTake(48000, 2 * Block);
+    const std::vector<float>& rendered = compared.rendered;
+    const std::vector<int16_t>& take = compared.take;
+    const std::size_t frames = take.size() / 2;
 
     double errorEnergy = 0;
     double signalEnergy = 0;
