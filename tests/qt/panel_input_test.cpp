@@ -26,6 +26,8 @@ struct PanelInputFixture : PanelFixture {
         PanelFixture::SetUp();
         build();
         form->Form_Load();
+        // No samples in the fixture's kit folder: a tick would turn the pads black while a slow run still plays.
+        form->Timer1.setEnabled(false);
         instrument = std::make_unique<PanelInstrument>(*form, program);
         panel->setInput(instrument.get());
         panel->activateWindow();

@@ -26,6 +26,9 @@ struct PressFixture : PanelFixture {
         PanelFixture::SetUp();
         build();
         form->Form_Load();
+        // The fixture's kit folder holds no samples, so every pad's player soon stops, and a tick would turn the
+        // pads black while a slow run is still pressing them: these tests are about presses, not the tick.
+        form->Timer1.setEnabled(false);
         form->fitAndShow();
         panel->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
