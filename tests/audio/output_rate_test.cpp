@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,31 @@ int streamRateAtServer()
         ::pclose(pipe);
     }
     return rate;
+}
+
+// The default sink's rate as the server runs it ("0<TAB>padsink<TAB>...<TAB>s16le 2ch 44100Hz<TAB>IDLE").
+int sinkRateAtServer()
+{
+    int rate = 0;
+    if (FILE* pipe = ::popen("pactl list short sinks 2>/dev/null", "r")) {
+        char line[512];
+        while (rate == 0 && std::fgets(line, sizeof line, pipe)) {
+            const std::string text(line);
+            const auto hz = text.find("Hz");
+            const auto space = text.rfind(' ', hz);
+            if (hz != std::string::npos && space != std::string::npos)
+                rate = std::atoi(text.substr(space + 1, hz - space - 1).c_str());
+        }
+        ::pclose(pipe);
+    }
+    return rate;
+}
+
+// PipeWire runs every sink at its graph's rate: a sink at another rate cannot be made there.
+bool sinksKeepTheGraphsRate()
+{
+    const char* stack = std::getenv("PAD_SOUND_STACK");
+    return stack && std::string(stack) == "pipewire";
 }
 
 // Each line that a command prints.
@@ -110,6 +136,9 @@ TEST_P(SinkRate, TheStreamRunsAtTheSinksRateAndAKitSampleKeepsItsPitch)
     TempFolder files;
     PrivateServer server(files.path("server"), rate);
     ASSERT_TRUE(server.run("start"));
+    if (sinkRateAtServer() != rate)
+        GTEST_SKIP() << "the server runs its sink at " << sinkRateAtServer() << " Hz, not at " << rate
+                     << " (PipeWire keeps its graph's rate)";
     const std::string tone = files.path("tone.wav");
     writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
 
@@ -127,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(OutputRate, SinkRate, ::testing::Values(44100, 48000),
 
 TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
 {
+    if (sinksKeepTheGraphsRate())
+        GTEST_SKIP() << "PipeWire runs every sink at its graph's rate, so no sink at another rate can be made";
     TempFolder files;
     PrivateServer server(files.path("server"), 44100);
     ASSERT_TRUE(server.run("start"));
@@ -158,6 +189,8 @@ TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
 
 TEST(OutputRate, AServerBackAtAnotherRateKeepsAPlayingPadsPitchAndIsFollowedWhenItEnds)
 {
+    if (sinksKeepTheGraphsRate())
+        GTEST_SKIP() << "PipeWire runs every sink at its graph's rate, so no sink at another rate can be made";
     TempFolder files;
     PrivateServer server(files.path("server"), 44100);
     ASSERT_TRUE(server.run("start"));

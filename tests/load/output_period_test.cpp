@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/audio/sound_files.h"
@@ -46,6 +47,8 @@ TEST(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
         {"option 512", nullptr, {"--period", "512"}, true},
         {"option 128 over variable 512", "512", {"--period", "128"}, false},
     };
+    if (const char* stack = std::getenv("PAD_SOUND_STACK"); stack && std::string(stack) == "pipewire")
+        GTEST_SKIP() << "PipeWire's pulse server gives no buffer latency for a stream, which is what this reads";
     TempFolder files;
     PrivateSoundServer sound(files.path("sound"));
     ASSERT_TRUE(sound.start());
