@@ -126,7 +126,9 @@ public:
     // Waits until nothing was heard for the given stretch.
     void waitForSilence(std::chrono::milliseconds stretch) override
     {
-        while (Clock::now() - Clock::time_point(Clock::duration(m_lastLoudAt.load())) < stretch)
+        // Bounded: a stop that was lost leaves a sound that never ends, and the run must go on to its figures.
+        const auto giveUp = Clock::now() + 3s;
+        while (Clock::now() - Clock::time_point(Clock::duration(m_lastLoudAt.load())) < stretch && Clock::now() < giveUp)
             std::this_thread::sleep_for(5ms);
     }
 
@@ -212,7 +214,9 @@ public:
     void waitForSilence(std::chrono::milliseconds stretch) override
     {
         const auto quiet = static_cast<jack_nframes_t>(stretch.count() * m_rate / 1000);
-        while (static_cast<jack_nframes_t>(jack_frame_time(m_client) - m_lastLoudAt.load()) < quiet)
+        const auto giveUp = Clock::now() + 3s;  // as the monitor's
+        while (static_cast<jack_nframes_t>(jack_frame_time(m_client) - m_lastLoudAt.load()) < quiet &&
+               Clock::now() < giveUp)
             std::this_thread::sleep_for(5ms);
     }
 
@@ -461,6 +465,7 @@ int main(int argc, char** argv)
         {"note 48", [&] { controller->send({0x90, 48, 100}); }, onset * 1000, {}},
     };
     measure(ways);
+    std::fprintf(stderr, "the panel is measured; now the reference\n");
     x.click(centreOf("Command18"));
     program.endsWithin(10000);
 
