@@ -10,7 +10,7 @@
 
 #include "panel/control_table.h"
 #include "panel/fixed_array.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "platform/toolkit/check_box.h"
 #include "platform/toolkit/command_button.h"
 #include "platform/toolkit/common_dialog.h"

@@ -15,7 +15,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/audio/silent_clock_device.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 
 namespace pad::bench {
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/mix_tap.h"
 #include "platform/audio/sample_loader.h"
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "platform/mci/record_source.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 
 #include <sndfile.h>
 

@@ -2,7 +2,7 @@
 // One open ALSA simple mixer as a MixerDevice. It offers one line, the speakers destination, with one control, its
 // volume (range 0..kVolumeMaximum, see platform/alsa/volume_mapping.h). Closing the device closes the ALSA mixer.
 
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_backend.h"
 
 #include <string>
 #include <vector>

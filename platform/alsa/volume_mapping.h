@@ -7,7 +7,7 @@
 // so 0 is the element's minimum, kVolumeMaximum its maximum. Through PulseAudio's plugin the "Master" element runs
 // 0..65536 and 32768 reads 50 %; 32768 of 65535 maps to 32769, which reads 50 % too.
 
-#include "platform/address32.h"
+#include "platform/api/address32.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The two command functions and the slot that holds the interpreter they dispatch to.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 
 #include "platform/mci/wave_audio_interpreter.h"
 

@@ -1,6 +1,6 @@
 // The fixed texts of our results: written for the person who sees them in a message box.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 
 namespace pad {
 

@@ -3,8 +3,8 @@
 // sound card "default" is then no device at all; with one it would be that card, so those cases skip.
 
 #include "platform/alsa/alsa_mixer_backend.h"
-#include "platform/audio_mixer.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_functions.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/alsa/mixer_session.h"
 
 #include <gtest/gtest.h>

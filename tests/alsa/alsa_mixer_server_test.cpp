@@ -3,8 +3,8 @@
 // so that a write that does nothing cannot pass, and the sink's volume is put back afterwards.
 
 #include "platform/alsa/alsa_mixer_backend.h"
-#include "platform/audio_mixer.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_functions.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/alsa/mixer_session.h"
 #include "tests/alsa/sink_volume.h"
 

@@ -1,7 +1,7 @@
-#include "platform/audio_mixer.h"
+#include "platform/api/mixer_functions.h"
 
-#include "platform/global_memory.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/global_memory.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/alsa/mixer_session.h"
 #include "tests/alsa/scripted_mixer_backend.h"
 

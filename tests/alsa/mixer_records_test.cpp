@@ -1,4 +1,4 @@
-#include "platform/mixer_records.h"
+#include "platform/api/mixer_records.h"
 
 #include <gtest/gtest.h>
 

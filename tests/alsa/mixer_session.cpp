@@ -1,7 +1,7 @@
 #include "tests/alsa/mixer_session.h"
 
-#include "platform/audio_mixer.h"
-#include "platform/global_memory.h"
+#include "platform/api/mixer_functions.h"
+#include "platform/api/global_memory.h"
 
 namespace pad::test {
 

@@ -10,7 +10,7 @@
 #include "platform/audio/manual_device.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_loader.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/sound_files.h"
 
 namespace pad::test {

@@ -17,7 +17,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/reconnecting_output.h"
 #include "platform/audio/sdl_device.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/sound_files.h"
 

@@ -2,7 +2,7 @@
 // What the command-interpreter tests share: a scratch folder that is the current directory for one test, commands
 // sent through the real mciSendStringA, the sizes in a WAV header, and interpreters with test timings.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "platform/mci/wave_audio_interpreter.h"
 #include "tests/audio/sound_files.h"
 #include "tests/mci/synthetic_capture_source.h"

@@ -19,7 +19,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/audio/silent_clock_device.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "platform/mci/mix_capture_source.h"
 #include "platform/mci/record_source.h"
 #include "tests/audio/sound_files.h"

@@ -5,7 +5,7 @@
 #include "tests/mci/without_folder_override.h"
 
 #include "platform/audio/audio_engine.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/sound_files.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // A process that starts a take the way the recorder does, in its current directory, says so on standard output,
 // and then waits to be killed: the killed-take test reads what it leaves behind.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 
 #include <cstdio>
 #include <unistd.h>

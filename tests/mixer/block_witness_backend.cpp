@@ -1,6 +1,6 @@
 #include "tests/mixer/block_witness_backend.h"
 
-#include "platform/global_memory.h"
+#include "platform/api/global_memory.h"
 
 namespace pad::test {
 namespace {

@@ -4,7 +4,7 @@
 // how many blocks are live. Only at that moment can a test see that the control block was allocated zero-filled and
 // 152 bytes long, or that it was already freed when the value block went out; afterwards both are gone.
 
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_backend.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/global_memory.h"
+#include "platform/api/global_memory.h"
 
-#include "platform/global_block_table.h"
+#include "platform/api/global_block_table.h"
 
 namespace pad {
 

@@ -3,7 +3,7 @@
 // that holds an address is a 32-bit value (`Address32`) issued by GlobalLock and resolved by this layer, so the
 // records keep their published sizes on a 64-bit machine.
 
-#include "platform/address32.h"
+#include "platform/api/address32.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "platform/global_block_table.h"
+#include "platform/api/global_block_table.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // address (fixed memory), and every address inside it resolves to it. A freed range is not handed out again until
 // the space has been used up once and allocation wraps around, so a stale address almost always resolves to nothing.
 
-#include "platform/address32.h"
+#include "platform/api/address32.h"
 
 #include <cstddef>
 #include <cstdint>

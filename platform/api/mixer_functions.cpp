@@ -1,8 +1,8 @@
-#include "platform/audio_mixer.h"
+#include "platform/api/mixer_functions.h"
 
 #include "platform/alsa/alsa_mixer_backend.h"
-#include "platform/global_memory.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/global_memory.h"
+#include "platform/api/mixer_backend.h"
 
 #include <algorithm>
 #include <map>
