@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/realtime_thread.h"
 
 namespace pad {
@@ -256,7 +256,7 @@ bool PulseOutput::setPeriod(int frames)
     return true;
 }
 
-void PulseOutput::start(Mixer& mixer)
+void PulseOutput::start(VoiceMixer& mixer)
 {
     m_mixer = &mixer;
     wake();
@@ -379,7 +379,7 @@ void PulseOutput::onWrite(pa_stream* stream, std::size_t bytes, void* self)
 {
     auto* output = static_cast<PulseOutput*>(self);
     raiseToRealtimeOnce(output->m_raised);
-    Mixer* mixer = output->m_mixer.load();
+    VoiceMixer* mixer = output->m_mixer.load();
     while (bytes >= FrameBytes) {
         void* data = nullptr;
         std::size_t size = bytes;

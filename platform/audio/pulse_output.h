@@ -35,7 +35,7 @@ public:
     // [any]
     int sampleRate() const override { return m_rate; }
     int periodFrames() const override { return m_period.load(); }
-    void start(Mixer& mixer) override;
+    void start(VoiceMixer& mixer) override;
     void stop() override;
     std::string describe() const override;
     bool lost() const override { return m_lost.load(); }  // [any]
@@ -67,7 +67,7 @@ private:
     // which the audio callback holds while it mixes.
     int m_wakeFd = -1;
     pa_io_event* m_wakeEvent = nullptr;
-    std::atomic<Mixer*> m_mixer{nullptr};
+    std::atomic<VoiceMixer*> m_mixer{nullptr};
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_corked{false};
     std::atomic<uint64_t> m_underruns{0};

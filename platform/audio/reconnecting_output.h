@@ -50,7 +50,7 @@ public:
 
     int sampleRate() const override { return m_rate.load(); }  // [any]
     int periodFrames() const override;
-    void start(Mixer& mixer) override;
+    void start(VoiceMixer& mixer) override;
     // Returns at once even while a hung server holds an open up: the open gives up when it sees stop() began.
     void stop() override;
     std::string describe() const override;
@@ -74,7 +74,7 @@ private:
     OutputChoice m_choice;
     std::atomic<int> m_rate{0};    // the mix's rate: the real output's, or the fallback's on the silent clock
     std::atomic<int> m_period{0};  // frames asked for; raised by the steps
-    Mixer* m_mixer = nullptr;
+    VoiceMixer* m_mixer = nullptr;
     std::atomic<State> m_state{State::Silent};
     std::atomic<bool> m_cancel{false};  // stop() has begun; an open in progress gives up
 

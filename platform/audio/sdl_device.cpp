@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/realtime_thread.h"
 
 namespace pad {
@@ -51,7 +51,7 @@ bool SdlDevice::lost() const
     return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
 }
 
-void SdlDevice::start(Mixer& mixer)
+void SdlDevice::start(VoiceMixer& mixer)
 {
     SDL_LockAudioDevice(m_device);
     m_mixer = &mixer;

@@ -8,7 +8,7 @@
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/api/media_player.h"
 #include "tests/audio/sound_files.h"
@@ -38,8 +38,8 @@ protected:
         return *m_players[static_cast<std::size_t>(slot)];
     }
 
-    long fadeInFrames() const { return static_cast<long>(Mixer::FadeInSeconds * device.sampleRate() + 0.5); }
-    long fadeOutFrames() const { return static_cast<long>(Mixer::FadeOutSeconds * device.sampleRate() + 0.5); }
+    long fadeInFrames() const { return static_cast<long>(VoiceMixer::FadeInSeconds * device.sampleRate() + 0.5); }
+    long fadeOutFrames() const { return static_cast<long>(VoiceMixer::FadeOutSeconds * device.sampleRate() + 0.5); }
 
     TempFolder files;
     AudioEngine engine;

@@ -201,7 +201,7 @@ TEST_F(PlaybackTest, EighteenPlayersSumAndTheMixNeverWrapsAround)
     }
     settle();
     auto out = render(4410);
-    EXPECT_EQ(engine.mixer().activeVoices(), AudioEngine::DefaultSlots);
+    EXPECT_EQ(engine.voiceMixer().activeVoices(), AudioEngine::DefaultSlots);
     EXPECT_NEAR(out[2000 * 2], 0.002 * (18 * 19 / 2), 1e-5);
     EXPECT_NEAR(out[2000 * 2 + 1], 0.002 * (18 * 19 / 2), 1e-5);
 
@@ -221,7 +221,7 @@ TEST_F(PlaybackTest, EighteenPlayersSumAndTheMixNeverWrapsAround)
             ASSERT_EQ(v, expected > 0 ? 1.0f : -1.0f) << "frame " << i;
         }
     }
-    EXPECT_GT(engine.mixer().clippedSamples(), 0u);
+    EXPECT_GT(engine.voiceMixer().clippedSamples(), 0u);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/jack/jack_client.h"
 #include "platform/jack/jack_output.h"
 #include "platform/midi/midi_input.h"
@@ -169,9 +169,9 @@ TEST_F(SharedJackClient, ThePeriodChangesWhilePlayingAndTheSoundGoesOn)
         ASSERT_TRUE(pollUntil([&] {
             return m_listener.lastPeriod() == period && m_engine->device().periodFrames() == period;
         }));
-        const std::uint64_t rendered = m_engine->mixer().framesRendered();
+        const std::uint64_t rendered = m_engine->voiceMixer().framesRendered();
         EXPECT_NEAR(heardFor(std::chrono::milliseconds(300)), Amplitude, 0.02);
-        EXPECT_GT(m_engine->mixer().framesRendered(), rendered + 4096);
+        EXPECT_GT(m_engine->voiceMixer().framesRendered(), rendered + 4096);
     }
 }
 

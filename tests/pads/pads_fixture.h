@@ -13,7 +13,7 @@
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "tests/audio/sound_files.h"
 #include "tests/panel/test_program.h"
