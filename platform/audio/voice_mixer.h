@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/gain_laws.h"
-#include "platform/audio/spsc_queue.h"
+#include "platform/lockfree/spsc_queue.h"
 #include "platform/audio/voice.h"
 
 namespace pad {
