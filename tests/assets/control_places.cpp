@@ -16,6 +16,7 @@ struct AreaOf {
 
 // The printed area that names each control outside the pad grid, by the control's name.
 const std::map<std::string, AreaOf, std::less<>>& namedAreas() {
+    // clang-format off
     static const std::map<std::string, AreaOf, std::less<>> areas = {
         {"bCommand1", {Ground::Dark, Legend::Above}},      // seat under "LOOP #1"
         {"bCommand2", {Ground::Dark, Legend::Above}},      // seat under "LOOP #2"
@@ -44,6 +45,7 @@ const std::map<std::string, AreaOf, std::less<>>& namedAreas() {
         {"Label3", {Ground::Dark, Legend::None}},
         {"Option1", {Ground::Dark, Legend::None}},
     };
+    // clang-format on
     return areas;
 }
 
