@@ -66,8 +66,14 @@ void Form1::Command15_Click() { togglePad(*this, 14); }
 void Form1::Command16_Click() { togglePad(*this, 15); }
 // clang-format on
 
-void Form1::bCommand1_Click() { toggleBackgroundPad(*this, 0); }
-void Form1::bCommand2_Click() { toggleBackgroundPad(*this, 1); }
+void Form1::bCommand1_Click()
+{
+    toggleBackgroundPad(*this, 0);
+}
+void Form1::bCommand2_Click()
+{
+    toggleBackgroundPad(*this, 1);
+}
 
 void Form1::Command17_Click()
 {

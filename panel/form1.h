@@ -129,7 +129,10 @@ public:
     Line& panScale() { return Line2; }
     // clang-format on
 
-    ProgramServices& program() { return m_program; }
+    ProgramServices& program()
+    {
+        return m_program;
+    }
 
 private:
     void buildFromStoredLayout();

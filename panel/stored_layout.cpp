@@ -14,10 +14,10 @@ constexpr StoredFont SansSerif825{"MS Sans Serif", 8.25f, false};
 constexpr StoredFont CourierNew825{"Courier New", 8.25f, false};
 
 // Vertical, minimum at the top, ticks on both sides every step, no selection range.
-constexpr StoredSliderSettings Slider1Settings{0, 10, 0, 1, 5, 1, Slider::TickStyle::Both,
-                                               Slider::Orientation::Vertical, false};
-constexpr StoredSliderSettings Slider2Settings{0, 10, 10, 1, 1, 1, Slider::TickStyle::Both,
-                                               Slider::Orientation::Vertical, false};
+constexpr StoredSliderSettings Slider1Settings{
+    0, 10, 0, 1, 5, 1, Slider::TickStyle::Both, Slider::Orientation::Vertical, false};
+constexpr StoredSliderSettings Slider2Settings{
+    0, 10, 10, 1, 1, 1, Slider::TickStyle::Both, Slider::Orientation::Vertical, false};
 
 // The pads stand at column lefts 5040, 6000, 7080, 8040 and row tops 5160, 6240, 7320, 8400; each pad's label and
 // check box on the line 240 above it, its option button 600 below its top. Label3's indices follow the stored
@@ -188,11 +188,29 @@ constexpr StoredTimer TimerRecord{controlName::Timer1, 1000, true};
 
 }  // namespace
 
-std::span<const StoredControl> storedControls() { return Controls; }
-const StoredWindow& storedWindow() { return Window; }
-std::span<const StoredPlayer> storedPlayers() { return Players; }
-const StoredPlayerSettings& storedPlayerSettings() { return PlayerSettings; }
-const StoredDialog& storedDialog() { return Dialog; }
-const StoredTimer& storedTimer() { return TimerRecord; }
+std::span<const StoredControl> storedControls()
+{
+    return Controls;
+}
+const StoredWindow& storedWindow()
+{
+    return Window;
+}
+std::span<const StoredPlayer> storedPlayers()
+{
+    return Players;
+}
+const StoredPlayerSettings& storedPlayerSettings()
+{
+    return PlayerSettings;
+}
+const StoredDialog& storedDialog()
+{
+    return Dialog;
+}
+const StoredTimer& storedTimer()
+{
+    return TimerRecord;
+}
 
 }  // namespace pad

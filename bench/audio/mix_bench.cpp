@@ -38,8 +38,8 @@ void mixVoices(benchmark::State& state)
     if (engine.voiceMixer().activeVoices() != voices)
         state.SkipWithError("not every voice played");
     // Seconds of sound per second of work: how many times faster than real time one core mixes.
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(Period) / Rate * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(Period) / Rate * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(mixVoices)->Arg(18)->Arg(256)->Unit(benchmark::kMicrosecond);

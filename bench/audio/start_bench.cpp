@@ -68,7 +68,13 @@ void startToFirstFrames(benchmark::State& state)
     state.counters["period_us"] = 256.0 / 44100.0 * 1e6;
 }
 
-BENCHMARK(startToFirstFrames)->ArgName("cached")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(startToFirstFrames)
+    ->ArgName("cached")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
 
 }  // namespace
 }  // namespace pad::bench

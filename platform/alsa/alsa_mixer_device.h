@@ -30,8 +30,7 @@ public:
                              std::span<MIXERCONTROLA> controls) override;
     // One value for all channels, or one per channel of the line; MIXERR_INVALVALUE above kVolumeMaximum,
     // MMSYSERR_ERROR when ALSA refuses the set.
-    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query,
-                               std::span<const DWORD> values) override;
+    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query, std::span<const DWORD> values) override;
 
 private:
     snd_mixer_t* m_mixer;

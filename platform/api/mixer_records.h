@@ -123,8 +123,8 @@ struct MIXERCONTROLDETAILS {
         DWORD hwndOwner;
         DWORD cMultipleItems;
     };
-    DWORD cbDetails;       // bytes of one value
-    Address32 paDetails;   // cChannels × max(1, cMultipleItems) values
+    DWORD cbDetails;      // bytes of one value
+    Address32 paDetails;  // cChannels × max(1, cMultipleItems) values
 };
 
 struct MIXERCONTROLDETAILS_UNSIGNED {

@@ -190,11 +190,12 @@ bool PulseOutput::connect(const std::string& sink, const std::atomic<bool>* canc
         return false;
     }
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
-    m_wakeEvent = api->io_new(api, m_wakeFd, PA_IO_EVENT_INPUT, 
-                              [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
-                                  static_cast<PulseOutput*>(self)->onWakeEvent(fd);
-                              },
-                              this);
+    m_wakeEvent = api->io_new(
+        api, m_wakeFd, PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
+            static_cast<PulseOutput*>(self)->onWakeEvent(fd);
+        },
+        this);
     // A sink whose rate changes (PipeWire switches its graph's rate) is heard of through the server's events.
     pa_context_set_subscribe_callback(
         m_context,
@@ -349,7 +350,7 @@ int PulseOutput::sinkRate()
     LoopLock lock(m_loop);
     SinkQuery query;
     if (pa_operation* op = pa_context_get_sink_info_by_index(m_context, pa_stream_get_device_index(m_stream),
-                                                              &onSinkInfo, &query)) {
+                                                             &onSinkInfo, &query)) {
         // A server that hangs is asked again later rather than waited for.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         while (pa_operation_get_state(op) == PA_OPERATION_RUNNING && std::chrono::steady_clock::now() < deadline) {

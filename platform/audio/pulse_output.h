@@ -28,8 +28,7 @@ public:
     // `cancel` turns true meanwhile, or when one answers but gives no stream (no sink, say): then serverAnswered is
     // true.
     static std::unique_ptr<PulseOutput> open(int rate, int period, const std::string& sink,
-                                             const std::atomic<bool>* cancel, std::string& error,
-                                             bool& serverAnswered);
+                                             const std::atomic<bool>* cancel, std::string& error, bool& serverAnswered);
     ~PulseOutput() override;
 
     // [any]
@@ -71,9 +70,9 @@ private:
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_corked{false};
     std::atomic<uint64_t> m_underruns{0};
-    std::atomic<int> m_sinkRate{0};  // of the sink the stream plays on, as last asked
+    std::atomic<int> m_sinkRate{0};        // of the sink the stream plays on, as last asked
     std::atomic<bool> m_sinkDirty{false};  // the server said the sink changed, or the stream moved: ask again
-    bool m_raised = false;  // audio thread only
+    bool m_raised = false;                 // audio thread only
     std::string m_server;
 };
 

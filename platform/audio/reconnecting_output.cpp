@@ -68,7 +68,8 @@ std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::s
 }
 
 ReconnectingOutput::ReconnectingOutput(OutputChoice choice, const FirstChoice& first)
-    : m_choice(choice), m_period(choice.period)
+    : m_choice(choice),
+      m_period(choice.period)
 {
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;

@@ -21,9 +21,9 @@
 namespace pad {
 
 struct OutputChoice {
-    int period = 128;      // frames asked for at first
-    bool stepUp = true;    // raise the period after repeated underruns (false: the player fixed it)
-    int maxPeriod = 512;   // the last step
+    int period = 128;     // frames asked for at first
+    bool stepUp = true;   // raise the period after repeated underruns (false: the player fixed it)
+    int maxPeriod = 512;  // the last step
 };
 
 class ReconnectingOutput : public AudioDevice {
@@ -59,7 +59,11 @@ public:
 
     // [any]
     State state() const { return m_state.load(); }
-    bool sounding() const { const State s = state(); return s == State::Real || s == State::Resting; }
+    bool sounding() const
+    {
+        const State s = state();
+        return s == State::Real || s == State::Resting;
+    }
     bool resting() const { return state() == State::Resting; }
 
 private:

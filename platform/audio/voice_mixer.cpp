@@ -170,7 +170,8 @@ void VoiceMixer::acceptStarts()
         }
         if (slot.current.busy())
             retire(slot);
-        const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
+        const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed),
+                              slot.gainRight.load(std::memory_order_relaxed)};
         slot.current.start(command->hold, command->generation, gain, command->terms, m_fadeInFrames);
     }
 }
@@ -190,7 +191,8 @@ void VoiceMixer::render(float* out, int frames) noexcept
             retire(slot);
         if (!slot.current.busy() && !slot.fading.busy())
             continue;
-        const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
+        const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed),
+                                slot.gainRight.load(std::memory_order_relaxed)};
         applySettledLoop(slot);
         starvedBefore += slot.current.starvedFrames() + slot.fading.starvedFrames();
         if (slot.current.busy()) {

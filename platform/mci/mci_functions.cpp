@@ -12,9 +12,9 @@ namespace pad {
 namespace {
 
 struct InterpreterSlot {
-    std::mutex lock;                           // guards installed
+    std::mutex lock;  // guards installed
     std::shared_ptr<MciInterpreter> installed;
-    std::mutex callLock;                       // one command at a time, whatever thread sends it
+    std::mutex callLock;  // one command at a time, whatever thread sends it
 };
 
 InterpreterSlot& slot()

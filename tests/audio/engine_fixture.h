@@ -29,7 +29,10 @@ protected:
     // Waits for the loader to answer every put, so the next render starts the voices at its first frame.
     void settle() { engine.loader().waitIdle(); }
     std::vector<float> render(long frames) { return device.render(static_cast<int>(frames)); }
-    std::vector<float> renderSeconds(double seconds) { return render(static_cast<long>(seconds * device.sampleRate())); }
+    std::vector<float> renderSeconds(double seconds)
+    {
+        return render(static_cast<long>(seconds * device.sampleRate()));
+    }
 
     MediaPlayer& player(int slot)
     {

@@ -67,7 +67,8 @@ TEST_P(ToneTest, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
 
     // Find the tone and measure its middle second.
     long start = 0;
-    while (start < static_cast<long>(recorded.size() / 2) && std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
+    while (start < static_cast<long>(recorded.size() / 2) &&
+           std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
         ++start;
     ASSERT_LT(start + 66150, static_cast<long>(recorded.size() / 2)) << "the tone did not arrive in time";
     const long from = start + 22050;
@@ -112,7 +113,8 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
     EXPECT_FALSE(output.resting());
     const auto recorded = monitor.collect();
     long start = 0;
-    while (start < static_cast<long>(recorded.size() / 2) && std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
+    while (start < static_cast<long>(recorded.size() / 2) &&
+           std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
         ++start;
     ASSERT_LT(start + 11025, static_cast<long>(recorded.size() / 2)) << "the woken output played nothing";
     EXPECT_NEAR(rms(recorded, 0, start + 2205, start + 11025), 0.5 / std::sqrt(2.0), 0.01);

@@ -161,8 +161,8 @@ TEST(MixTake, FromAnEngineAt48kHzIsConvertedWithinTheDithersNoise)
     }
     const double errorSteps = std::sqrt(errorEnergy / static_cast<double>(frames * 2));
     const double signalToError = 10 * std::log10(signalEnergy / errorEnergy);
-    std::printf("48 kHz take against a 44.1 kHz render: error %.2f steps RMS, %.1f dB below the music\n",
-                errorSteps, signalToError);
+    std::printf("48 kHz take against a 44.1 kHz render: error %.2f steps RMS, %.1f dB below the music\n", errorSteps,
+                signalToError);
     // Dither alone is about 0.7 steps RMS; the two conversions (44.1 to 48 kHz at load, back at the take) add
     // their own small error, most of it at the starts and the stop where the signal changes at once.
     EXPECT_LT(errorSteps, 1.5);
@@ -256,7 +256,8 @@ TEST(MixTake, ThroughTheRecorderOnTheSilentClock)
     for (long f = from; f < to; ++f) {
         const double v = saved.samples[static_cast<std::size_t>(f) * 2] / 32767.0;
         energy += v * v;
-        if ((saved.samples[static_cast<std::size_t>(f) * 2] >= 0) != (saved.samples[static_cast<std::size_t>(f + 1) * 2] >= 0))
+        if ((saved.samples[static_cast<std::size_t>(f) * 2] >= 0) !=
+            (saved.samples[static_cast<std::size_t>(f + 1) * 2] >= 0))
             ++crossings;
     }
     EXPECT_NEAR(std::sqrt(energy / (to - from)), 0.8 * 0.25 / std::sqrt(2.0), 0.01);

@@ -9,9 +9,10 @@
 int main()
 {
     pad::mciSendStringA("close all", nullptr, 0, nullptr);
-    for (const char* command : {"open new type waveaudio alias capture",
-                                "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400",
-                                "record capture"}) {
+    for (const char* command :
+         {"open new type waveaudio alias capture",
+          "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400",
+          "record capture"}) {
         if (pad::MciError result = pad::mciSendStringA(command, nullptr, 0, nullptr); result != 0) {
             std::printf("failed %u\n", result);
             return 1;

@@ -59,8 +59,8 @@ TEST(ControlTable, TheControlsPageIsInStepWithTheList)
     if (actual != expected) {
         const std::filesystem::path fresh = std::filesystem::temp_directory_path() / "controls.md.actual";
         std::ofstream(fresh) << expected;
-        ADD_FAILURE() << page << " is not in step with panel/control_table.h; the page the list gives is in "
-                      << fresh << " (copy it over the page after checking it)";
+        ADD_FAILURE() << page << " is not in step with panel/control_table.h; the page the list gives is in " << fresh
+                      << " (copy it over the page after checking it)";
     }
 }
 
