@@ -50,8 +50,8 @@ int main(int argc, char** argv)
 
     // Qt has taken its own arguments out; what is left is ours.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const pad::ParsedOptions parsed =
-        pad::parseProgramOptions(arguments, [](const char* name) -> const std::optional<std::string> {
+    const pad::ParsedOptions parsed = pad::parseProgramOptions(
+        arguments, [](const char* name) -> const std::optional<std::string> {
             const char* value = std::getenv(name);
             return value ? std::optional<std::string>(value) : std::nullopt;
         });
@@ -88,8 +88,8 @@ int main(int argc, char** argv)
         };
     }
     // The engine outlives the window: the players on the form play through it.
-    std::unique_ptr<pad::AudioEngine> engine =
-        pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots, options.period, onJack);
+    std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots,
+                                                                                   options.period, onJack);
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
     pad::PanelWidget panel(form, program.events());

@@ -8,8 +8,7 @@
 
 namespace pad {
 
-PanelInstrument::PanelInstrument(Form1& form, ProgramServices& program)
-    : m_form(form), m_program(program), m_grid(form)
+PanelInstrument::PanelInstrument(Form1& form, ProgramServices& program) : m_form(form), m_program(program), m_grid(form)
 {
 }
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/audio_mixer.h"
-#include "platform/global_memory.h"
-#include "platform/mixer_records.h"
+#include "platform/api/mixer_functions.h"
+#include "platform/api/global_memory.h"
+#include "platform/api/mixer_records.h"
 
 namespace pad {
 

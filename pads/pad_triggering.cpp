@@ -47,6 +47,7 @@ void setEveryLoopFlag(Form1& form, std::int16_t value)
 
 }  // namespace
 
+// clang-format off
 void Form1::Command1_Click() { togglePad(*this, 0); }
 void Form1::Command2_Click() { togglePad(*this, 1); }
 void Form1::Command3_Click() { togglePad(*this, 2); }
@@ -63,9 +64,16 @@ void Form1::Command13_Click() { togglePad(*this, 12); }
 void Form1::Command14_Click() { togglePad(*this, 13); }
 void Form1::Command15_Click() { togglePad(*this, 14); }
 void Form1::Command16_Click() { togglePad(*this, 15); }
+// clang-format on
 
-void Form1::bCommand1_Click() { toggleBackgroundPad(*this, 0); }
-void Form1::bCommand2_Click() { toggleBackgroundPad(*this, 1); }
+void Form1::bCommand1_Click()
+{
+    toggleBackgroundPad(*this, 0);
+}
+void Form1::bCommand2_Click()
+{
+    toggleBackgroundPad(*this, 1);
+}
 
 void Form1::Command17_Click()
 {

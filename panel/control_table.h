@@ -11,6 +11,7 @@
 // Event is Click, MouseUp, Timer or None. Family is pad, loopBox, backgroundPad or none: the n-th row of a family
 // belongs to pad n (background pad n), which is how padButton(i), loopCheckBox(i) and backgroundButton(i) find it.
 
+// clang-format off
 #define PAD_FORM1_CONTROLS(CONTROL, ARRAY, PLAYER)                                                                                                                                               \
     CONTROL(CommandButton, Command1, pad, Click, Command1_Click, "pads/pad_triggering.cpp", "pad 1: starts or stops its sample")                                                                 \
     CONTROL(CommandButton, Command2, pad, Click, Command2_Click, "pads/pad_triggering.cpp", "pad 2: starts or stops its sample")                                                                 \
@@ -89,3 +90,4 @@
     PLAYER(WindowsMediaPlayer18, 17, "plays pad 16")                                                                                                                                             \
     CONTROL(CommonDialog, CommonDialog1, none, None, none, "", "the file-open dialog that all sample pickers share")                                                                             \
     CONTROL(Timer, Timer1, none, Timer, Timer1_Timer, "pads/pad_triggering.cpp", "the one-second tick: the recording clock, then blackens the pads whose sample has ended")
+// clang-format on

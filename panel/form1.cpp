@@ -14,7 +14,7 @@ Form1::Form1(AudioEngine& engine, ProgramServices& program)
     : PAD_FORM1_CONTROLS(PAD_NOT_A_PLAYER, PAD_NOT_A_PLAYER, PAD_PLAYER_ON_VOICE)
 #undef PAD_PLAYER_ON_VOICE
 #undef PAD_NOT_A_PLAYER
-      CommonDialog1(program.fileChooser()),
+          CommonDialog1(program.fileChooser()),
       m_program(program)
 {
     collectFamilies();
@@ -69,7 +69,8 @@ MediaPlayer& Form1::player(int number)
 {
 #define PAD_PLAYER_ADDRESS(name, ...) &name,
 #define PAD_NOT_A_PLAYER(...)
-    const std::array<MediaPlayer*, 18> players{PAD_FORM1_CONTROLS(PAD_NOT_A_PLAYER, PAD_NOT_A_PLAYER, PAD_PLAYER_ADDRESS)};
+    const std::array<MediaPlayer*, 18> players{
+        PAD_FORM1_CONTROLS(PAD_NOT_A_PLAYER, PAD_NOT_A_PLAYER, PAD_PLAYER_ADDRESS)};
 #undef PAD_PLAYER_ADDRESS
 #undef PAD_NOT_A_PLAYER
     return pick(players, number - 1);

@@ -10,7 +10,7 @@
 
 #include "panel/control_table.h"
 #include "panel/fixed_array.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "platform/toolkit/check_box.h"
 #include "platform/toolkit/command_button.h"
 #include "platform/toolkit/common_dialog.h"
@@ -104,6 +104,7 @@ public:
     MediaPlayer& player(int number);  // WindowsMediaPlayer1 .. WindowsMediaPlayer18
 
     // The other controls by their role on the panel (panel/control_table.h lists every one).
+    // clang-format off
     OptionButton& padSelector(int index) { return Option1(index); }
     CommandButton& samplePicker(int index) { return Command21(index); }
     CommandButton& backgroundPicker(int index) { return Command22(index); }
@@ -126,8 +127,12 @@ public:
     Label& recordingClock() { return Label4; }
     Label& panMarker() { return Label2; }
     Line& panScale() { return Line2; }
+    // clang-format on
 
-    ProgramServices& program() { return m_program; }
+    ProgramServices& program()
+    {
+        return m_program;
+    }
 
 private:
     void buildFromStoredLayout();

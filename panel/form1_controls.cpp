@@ -12,8 +12,8 @@ namespace pad {
 Control& Form1::storedControl(const StoredControl& stored)
 {
     if (stored.index >= 0) {
-#define PAD_ARRAY_ELEMENT(kind, member, ...) \
-    if (stored.name == #member)             \
+#define PAD_ARRAY_ELEMENT(kind, member, ...)                                                                           \
+    if (stored.name == #member)                                                                                        \
         return member(stored.index);
 #define PAD_NOT_AN_ARRAY(...)
         PAD_FORM1_CONTROLS(PAD_NOT_AN_ARRAY, PAD_ARRAY_ELEMENT, PAD_NOT_AN_ARRAY)

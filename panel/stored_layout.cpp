@@ -14,14 +14,15 @@ constexpr StoredFont SansSerif825{"MS Sans Serif", 8.25f, false};
 constexpr StoredFont CourierNew825{"Courier New", 8.25f, false};
 
 // Vertical, minimum at the top, ticks on both sides every step, no selection range.
-constexpr StoredSliderSettings Slider1Settings{0, 10, 0, 1, 5, 1, Slider::TickStyle::Both,
-                                               Slider::Orientation::Vertical, false};
-constexpr StoredSliderSettings Slider2Settings{0, 10, 10, 1, 1, 1, Slider::TickStyle::Both,
-                                               Slider::Orientation::Vertical, false};
+constexpr StoredSliderSettings Slider1Settings{
+    0, 10, 0, 1, 5, 1, Slider::TickStyle::Both, Slider::Orientation::Vertical, false};
+constexpr StoredSliderSettings Slider2Settings{
+    0, 10, 10, 1, 1, 1, Slider::TickStyle::Both, Slider::Orientation::Vertical, false};
 
 // The pads stand at column lefts 5040, 6000, 7080, 8040 and row tops 5160, 6240, 7320, 8400; each pad's label and
 // check box on the line 240 above it, its option button 600 below its top. Label3's indices follow the stored
 // form, not the pad numbers (Label3(4) is over pad 10, Label3(5) over pad 8, Label3(8) over pad 5).
+// clang-format off
 const StoredControl Controls[] = {
     // Windowed controls, topmost first.
     {.kind = Kind::CommandButton, .name = controlName::Command27, .left = 12480, .top = 2160, .width = 375, .height = 165, .caption = "", .backColor = 0x00000000, .font = WindowFont, .style = ButtonStyle::Graphical},
@@ -159,11 +160,13 @@ const StoredControl Controls[] = {
     {.kind = Kind::Shape, .name = controlName::Shape1, .index = 14, .left = 0, .top = 0, .width = 45, .height = 105, .backColor = 0x0000FF00, .backStyle = Shape::Opaque, .fillStyle = Shape::FillSolid, .fillColor = 0x0000FF00, .borderColor = 0x0000FF00},
     {.kind = Kind::Shape, .name = controlName::Shape1, .index = 15, .left = 0, .top = 0, .width = 45, .height = 105, .backColor = 0x0000FF00, .backStyle = Shape::Opaque, .fillStyle = Shape::FillSolid, .fillColor = 0x0000FF00, .borderColor = 0x0000FF00},
 };
+// clang-format on
 
 constexpr StoredWindow Window{
     "       ", 0x00FF8080, 0, false, false, 13380, 10020, 3, WindowFont, "panel.jpg", "icon.png",
 };
 
+// clang-format off
 constexpr StoredPlayer Players[] = {
     {controlName::WindowsMediaPlayer1, 0, 0, 375, 375},      {controlName::WindowsMediaPlayer2, 480, 0, 495, 375},
     {controlName::WindowsMediaPlayer3, 1080, 0, 375, 375},   {controlName::WindowsMediaPlayer4, 1560, 0, 375, 375},
@@ -175,6 +178,7 @@ constexpr StoredPlayer Players[] = {
     {controlName::WindowsMediaPlayer15, 2520, 600, 495, 375}, {controlName::WindowsMediaPlayer16, 3240, 720, 495, 375},
     {controlName::WindowsMediaPlayer17, 4080, 720, 495, 495}, {controlName::WindowsMediaPlayer18, 4800, 600, 495, 495},
 };
+// clang-format on
 
 constexpr StoredPlayerSettings PlayerSettings{"", 1.0, 0, 50, 1, true, false, false, "full"};
 
@@ -184,11 +188,29 @@ constexpr StoredTimer TimerRecord{controlName::Timer1, 1000, true};
 
 }  // namespace
 
-std::span<const StoredControl> storedControls() { return Controls; }
-const StoredWindow& storedWindow() { return Window; }
-std::span<const StoredPlayer> storedPlayers() { return Players; }
-const StoredPlayerSettings& storedPlayerSettings() { return PlayerSettings; }
-const StoredDialog& storedDialog() { return Dialog; }
-const StoredTimer& storedTimer() { return TimerRecord; }
+std::span<const StoredControl> storedControls()
+{
+    return Controls;
+}
+const StoredWindow& storedWindow()
+{
+    return Window;
+}
+std::span<const StoredPlayer> storedPlayers()
+{
+    return Players;
+}
+const StoredPlayerSettings& storedPlayerSettings()
+{
+    return PlayerSettings;
+}
+const StoredDialog& storedDialog()
+{
+    return Dialog;
+}
+const StoredTimer& storedTimer()
+{
+    return TimerRecord;
+}
 
 }  // namespace pad

@@ -32,15 +32,15 @@ std::string plainDecimal(float value)
 std::string captureSetCommand(float BitRate, float Channels, std::int32_t SamplesPerSeconds)
 {
     // nearbyint rounds in the default mode, to nearest with halves to even.
-    const std::int32_t alignment =
-        fitInt32(std::nearbyint(static_cast<double>(BitRate) * static_cast<double>(Channels) / 8.0));
+    const std::int32_t alignment = fitInt32(
+        std::nearbyint(static_cast<double>(BitRate) * static_cast<double>(Channels) / 8.0));
     const std::int64_t product = std::int64_t{SamplesPerSeconds} * alignment;
     if (product < std::numeric_limits<std::int32_t>::min() || product > std::numeric_limits<std::int32_t>::max())
         throw ToolkitError("Overflow");
     const auto byteRate = static_cast<std::int32_t>(product);
-    return "set capture alignment " + std::to_string(alignment) + " bitspersample " + plainDecimal(BitRate)
-           + " samplespersec " + std::to_string(SamplesPerSeconds) + " channels " + plainDecimal(Channels)
-           + " bytespersec " + std::to_string(byteRate);
+    return "set capture alignment " + std::to_string(alignment) + " bitspersample " + plainDecimal(BitRate) +
+           " samplespersec " + std::to_string(SamplesPerSeconds) + " channels " + plainDecimal(Channels) +
+           " bytespersec " + std::to_string(byteRate);
 }
 
 }  // namespace pad

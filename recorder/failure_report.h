@@ -2,7 +2,7 @@
 // How the recorder answers a command that failed: the capture device is stopped and closed, and the text for the
 // code is shown in a message box.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 
 namespace pad {
 

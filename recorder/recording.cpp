@@ -3,7 +3,7 @@
 #include <string>
 
 #include "panel/form1.h"
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "platform/toolkit/program_services.h"
 #include "recorder/capture_format.h"
 #include "recorder/failure_report.h"

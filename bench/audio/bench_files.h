@@ -40,8 +40,8 @@ public:
         const long frames = static_cast<long>(seconds * 44100);
         std::vector<float> buffer(static_cast<std::size_t>(frames) * 2);
         for (long i = 0; i < frames; ++i)
-            buffer[static_cast<std::size_t>(i) * 2] = buffer[static_cast<std::size_t>(i) * 2 + 1] =
-                static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 44100.0));
+            buffer[static_cast<std::size_t>(i) * 2] = buffer[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(
+                0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 44100.0));
         sf_writef_float(file, buffer.data(), frames);
         sf_close(file);
         return path;

@@ -9,7 +9,7 @@
 #include "bench/audio/bench_files.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 
 namespace pad::bench {
@@ -30,16 +30,16 @@ void mixVoices(benchmark::State& state)
     }
     engine.loader().waitIdle();
     std::vector<float> out(Period * 2);
-    engine.mixer().render(out.data(), Period);
+    engine.voiceMixer().render(out.data(), Period);
     for (auto _ : state) {
-        engine.mixer().render(out.data(), Period);
+        engine.voiceMixer().render(out.data(), Period);
         benchmark::DoNotOptimize(out.data());
     }
-    if (engine.mixer().activeVoices() != voices)
+    if (engine.voiceMixer().activeVoices() != voices)
         state.SkipWithError("not every voice played");
     // Seconds of sound per second of work: how many times faster than real time one core mixes.
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(Period) / Rate * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(Period) / Rate * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(mixVoices)->Arg(18)->Arg(256)->Unit(benchmark::kMicrosecond);

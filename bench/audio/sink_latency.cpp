@@ -18,7 +18,7 @@
 #include "bench/audio/bench_files.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 
 using Clock = std::chrono::steady_clock;
 

@@ -12,10 +12,10 @@
 
 #include "bench/audio/bench_files.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/audio/silent_clock_device.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 
 namespace pad::bench {
 namespace {
@@ -49,10 +49,10 @@ void startToFirstFrames(benchmark::State& state)
         const auto t0 = Clock::now();
         player.setURL(path);
         const auto t1 = Clock::now();
-        const uint32_t generation = engine.mixer().requestedGeneration(0);
+        const uint32_t generation = engine.voiceMixer().requestedGeneration(0);
         engine.loader().waitAnswered();
         const auto t2 = Clock::now();
-        while (engine.mixer().startedGeneration(0) != generation)
+        while (engine.voiceMixer().startedGeneration(0) != generation)
             std::this_thread::yield();
         const auto t3 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t3 - t0).count());
@@ -68,7 +68,13 @@ void startToFirstFrames(benchmark::State& state)
     state.counters["period_us"] = 256.0 / 44100.0 * 1e6;
 }
 
-BENCHMARK(startToFirstFrames)->ArgName("cached")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(startToFirstFrames)
+    ->ArgName("cached")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
 
 }  // namespace
 }  // namespace pad::bench

@@ -75,6 +75,7 @@ int main(int argc, char** argv)
     x.click(centreOf("Command18"));
     const bool ended = program.endsWithin(30000);
     const std::string line = dropoutLine(program.standardError());
-    std::printf("ended normally: %s; dropouts: %s\n", ended ? "yes" : "no", line.empty() ? "none counted" : line.c_str());
+    std::printf("ended normally: %s; dropouts: %s\n", ended ? "yes" : "no",
+                line.empty() ? "none counted" : line.c_str());
     return ended ? 0 : 1;
 }

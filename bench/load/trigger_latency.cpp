@@ -456,13 +456,21 @@ int main(int argc, char** argv)
         {"press", [&] { x.pressButton(pad1); }, onset * 1000, {}, [&] { x.releaseButton(); }},
         {"click", [&] { x.click(pad1); }, onset * 1000, {}},
         // As a person plays: the button held a while before it is let go.
-        {"held", [&] {
+        {"held",
+         [&] {
              x.pressButton(pad1);
              std::this_thread::sleep_for(80ms);
              x.releaseButton();
-         }, onset * 1000, {}},
+         },
+         onset * 1000,
+         {}},
         {"key 1", [&] { x.pressKey("1"); }, onset * 1000, {}},
-        {"note 48", [&] { controller->send({0x90, 48, 100}); }, onset * 1000, {}},
+        {"note 48",
+         [&] {
+             controller->send({0x90, 48, 100});
+         },
+         onset * 1000,
+         {}},
     };
     measure(ways);
     std::fprintf(stderr, "the panel is measured; now the reference\n");
@@ -499,8 +507,9 @@ int main(int argc, char** argv)
     }
 
     std::printf("program: %s; %s; period %d frames (%.1f ms); sample reaches the threshold after %.2f ms\n",
-                PAD_PROGRAM, onJack ? "sound on JACK, read by a JACK client on the frame clock"
-                                    : "sound on the pulse sink (--output pulse --period N), read at its monitor",
+                PAD_PROGRAM,
+                onJack ? "sound on JACK, read by a JACK client on the frame clock"
+                       : "sound on the pulse sink (--output pulse --period N), read at its monitor",
                 jackPeriod, jackPeriod * 1000.0 / 44100, onset * 1000);
     const Way& floor = references.front();
     const auto print = [&](const Way& way) {

@@ -8,9 +8,9 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/mix_tap.h"
 #include "platform/audio/sample_loader.h"
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "platform/mci/record_source.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 
 #include <sndfile.h>
 
@@ -63,7 +63,8 @@ struct Voices {
     Voices()
     {
         for (int i = 0; i < engine->slots(); ++i) {
-            const std::string path = "/tmp/long_take_voice_" + std::to_string(::getpid()) + "_" + std::to_string(i) + ".wav";
+            const std::string path = "/tmp/long_take_voice_" + std::to_string(::getpid()) + "_" + std::to_string(i) +
+                                     ".wav";
             SF_INFO info{};
             info.samplerate = 44100;
             info.channels = 2;
@@ -71,7 +72,8 @@ struct Voices {
             SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
             std::vector<float> frames(2 * 88200);
             for (std::size_t f = 0; f < 88200; ++f)
-                frames[2 * f] = frames[2 * f + 1] = 0.05f * static_cast<float>(std::sin(2 * M_PI * (110.0 + 37.0 * i) * f / 44100));
+                frames[2 * f] = frames[2 * f + 1] = 0.05f * static_cast<float>(
+                                                                std::sin(2 * M_PI * (110.0 + 37.0 * i) * f / 44100));
             sf_writef_float(file, frames.data(), 88200);
             sf_close(file);
             auto player = std::make_unique<pad::MediaPlayer>(*engine, i);
@@ -109,9 +111,9 @@ int main(int argc, char** argv)
     send("close all");
     long idleRss = statusKb("VmRSS:");
     auto startStart = std::chrono::steady_clock::now();
-    if (!send("open new type waveaudio alias capture")
-        || !send("set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400")
-        || !send("record capture"))
+    if (!send("open new type waveaudio alias capture") ||
+        !send("set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400") ||
+        !send("record capture"))
         return 1;
     double startMs = msSince(startStart);
     auto start = std::chrono::steady_clock::now();

@@ -2,7 +2,7 @@
 // The mixer functions' default backend: mixer device 0 is an ALSA simple mixer ("default" unless told otherwise),
 // whose speakers destination line is the first of the named playback elements that has a playback volume.
 
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_backend.h"
 
 #include <memory>
 #include <string>

@@ -11,7 +11,8 @@ namespace pad {
 namespace {
 
 template <std::size_t N>
-void copyName(CHAR (&to)[N], std::string_view from) {
+void copyName(CHAR (&to)[N], std::string_view from)
+{
     const std::size_t n = std::min(from.size(), N - 1);
     std::copy_n(from.data(), n, to);
     to[n] = '\0';
@@ -20,8 +21,12 @@ void copyName(CHAR (&to)[N], std::string_view from) {
 }  // namespace
 
 AlsaMixerDevice::AlsaMixerDevice(snd_mixer_t* mixer, snd_mixer_elem_t* element, std::string deviceName)
-    : m_mixer(mixer), m_element(element), m_deviceName(std::move(deviceName)) {
-    if (m_element == nullptr) return;
+    : m_mixer(mixer),
+      m_element(element),
+      m_deviceName(std::move(deviceName))
+{
+    if (m_element == nullptr)
+        return;
     if (snd_mixer_selem_is_playback_mono(m_element)) {
         m_channels.push_back(SND_MIXER_SCHN_MONO);
         return;
@@ -33,10 +38,15 @@ AlsaMixerDevice::AlsaMixerDevice(snd_mixer_t* mixer, snd_mixer_elem_t* element, 
     }
 }
 
-AlsaMixerDevice::~AlsaMixerDevice() { snd_mixer_close(m_mixer); }
+AlsaMixerDevice::~AlsaMixerDevice()
+{
+    snd_mixer_close(m_mixer);
+}
 
-MMRESULT AlsaMixerDevice::getLineInfo(MIXERLINEA& line, DWORD query) {
-    if (query != MIXER_GETLINEINFOF_COMPONENTTYPE) return MMSYSERR_NOTSUPPORTED;
+MMRESULT AlsaMixerDevice::getLineInfo(MIXERLINEA& line, DWORD query)
+{
+    if (query != MIXER_GETLINEINFOF_COMPONENTTYPE)
+        return MMSYSERR_NOTSUPPORTED;
     if (m_element == nullptr || line.dwComponentType != MIXERLINE_COMPONENTTYPE_DST_SPEAKERS) {
         return MIXERR_INVALLINE;
     }
@@ -58,13 +68,16 @@ MMRESULT AlsaMixerDevice::getLineInfo(MIXERLINEA& line, DWORD query) {
 }
 
 MMRESULT AlsaMixerDevice::getLineControls(const MIXERLINECONTROLSA& request, DWORD query,
-                                          std::span<MIXERCONTROLA> controls) {
-    if (m_element == nullptr || request.dwLineID != kSpeakersLineId) return MIXERR_INVALLINE;
+                                          std::span<MIXERCONTROLA> controls)
+{
+    if (m_element == nullptr || request.dwLineID != kSpeakersLineId)
+        return MIXERR_INVALLINE;
     const bool found = (query == MIXER_GETLINECONTROLSF_ONEBYTYPE &&
                         request.dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME) ||
                        (query == MIXER_GETLINECONTROLSF_ONEBYID && request.dwControlID == kVolumeControlId) ||
                        (query == MIXER_GETLINECONTROLSF_ALL && controls.size() == 1);
-    if (!found) return query == MIXER_GETLINECONTROLSF_ALL ? MMSYSERR_INVALPARAM : MIXERR_INVALCONTROL;
+    if (!found)
+        return query == MIXER_GETLINECONTROLSF_ALL ? MMSYSERR_INVALPARAM : MIXERR_INVALCONTROL;
 
     long low = 0;
     long high = 0;
@@ -82,9 +95,12 @@ MMRESULT AlsaMixerDevice::getLineControls(const MIXERLINECONTROLSA& request, DWO
 }
 
 MMRESULT AlsaMixerDevice::setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query,
-                                            std::span<const DWORD> values) {
-    if (query != MIXER_SETCONTROLDETAILSF_VALUE) return MMSYSERR_NOTSUPPORTED;
-    if (m_element == nullptr || details.dwControlID != kVolumeControlId) return MIXERR_INVALCONTROL;
+                                            std::span<const DWORD> values)
+{
+    if (query != MIXER_SETCONTROLDETAILSF_VALUE)
+        return MMSYSERR_NOTSUPPORTED;
+    if (m_element == nullptr || details.dwControlID != kVolumeControlId)
+        return MIXERR_INVALCONTROL;
     if (details.cMultipleItems != 0 || (details.cChannels != 1 && details.cChannels != m_channels.size())) {
         return MMSYSERR_INVALPARAM;
     }
@@ -93,7 +109,8 @@ MMRESULT AlsaMixerDevice::setControlDetails(const MIXERCONTROLDETAILS& details, 
     }
     long low = 0;
     long high = 0;
-    if (snd_mixer_selem_get_playback_volume_range(m_element, &low, &high) < 0 || low > high) return MMSYSERR_ERROR;
+    if (snd_mixer_selem_get_playback_volume_range(m_element, &low, &high) < 0 || low > high)
+        return MMSYSERR_ERROR;
     if (details.cChannels == 1) {
         const long volume = static_cast<long>(toElementVolume(values[0], low, high));
         return snd_mixer_selem_set_playback_volume_all(m_element, volume) < 0 ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
@@ -101,7 +118,8 @@ MMRESULT AlsaMixerDevice::setControlDetails(const MIXERCONTROLDETAILS& details, 
     for (std::size_t i = 0; i < m_channels.size(); ++i) {
         const long volume = static_cast<long>(toElementVolume(values[i], low, high));
         const auto channel = static_cast<snd_mixer_selem_channel_id_t>(m_channels[i]);
-        if (snd_mixer_selem_set_playback_volume(m_element, channel, volume) < 0) return MMSYSERR_ERROR;
+        if (snd_mixer_selem_set_playback_volume(m_element, channel, volume) < 0)
+            return MMSYSERR_ERROR;
     }
     return MMSYSERR_NOERROR;
 }

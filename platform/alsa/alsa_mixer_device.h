@@ -2,7 +2,7 @@
 // One open ALSA simple mixer as a MixerDevice. It offers one line, the speakers destination, with one control, its
 // volume (range 0..kVolumeMaximum, see platform/alsa/volume_mapping.h). Closing the device closes the ALSA mixer.
 
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_backend.h"
 
 #include <string>
 #include <vector>
@@ -30,8 +30,7 @@ public:
                              std::span<MIXERCONTROLA> controls) override;
     // One value for all channels, or one per channel of the line; MIXERR_INVALVALUE above kVolumeMaximum,
     // MMSYSERR_ERROR when ALSA refuses the set.
-    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query,
-                               std::span<const DWORD> values) override;
+    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query, std::span<const DWORD> values) override;
 
 private:
     snd_mixer_t* m_mixer;

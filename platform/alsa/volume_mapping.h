@@ -7,7 +7,7 @@
 // so 0 is the element's minimum, kVolumeMaximum its maximum. Through PulseAudio's plugin the "Master" element runs
 // 0..65536 and 32768 reads 50 %; 32768 of 65535 maps to 32769, which reads 50 % too.
 
-#include "platform/address32.h"
+#include "platform/api/address32.h"
 
 #include <cstdint>
 
@@ -18,12 +18,13 @@ inline constexpr DWORD kVolumeMaximum = 65535;
 
 // Requires value <= kVolumeMaximum and elementMin <= elementMax. Exact for every range ALSA reports: the product is
 // split into quotient and remainder so that nothing overflows.
-constexpr std::int64_t toElementVolume(DWORD value, std::int64_t elementMin, std::int64_t elementMax) {
+constexpr std::int64_t toElementVolume(DWORD value, std::int64_t elementMin, std::int64_t elementMax)
+{
     const auto range = static_cast<std::uint64_t>(elementMax - elementMin);
     const std::uint64_t quotient = range / kVolumeMaximum;
     const std::uint64_t remainder = range % kVolumeMaximum;
-    const std::uint64_t scaled =
-        value * quotient + (2 * value * remainder + kVolumeMaximum) / (2 * std::uint64_t{kVolumeMaximum});
+    const std::uint64_t scaled = value * quotient +
+                                 (2 * value * remainder + kVolumeMaximum) / (2 * std::uint64_t{kVolumeMaximum});
     return elementMin + static_cast<std::int64_t>(scaled);
 }
 

@@ -7,7 +7,7 @@
 
 namespace pad {
 
-class Mixer;
+class VoiceMixer;
 
 class AudioDevice {
 public:
@@ -18,7 +18,7 @@ public:
     virtual int periodFrames() const = 0;
     // [UI, supervisor] Begins calling mixer.render() on the device's own thread (or, for a manual device, on the
     // caller's).
-    virtual void start(Mixer& mixer) = 0;
+    virtual void start(VoiceMixer& mixer) = 0;
     // [UI, supervisor] Returns once no render() runs or will run: the one promise that lets render move between
     // threads without a lock.
     virtual void stop() = 0;

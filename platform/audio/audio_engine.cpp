@@ -4,7 +4,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mix_tap.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/audio/reconnecting_output.h"
 
@@ -19,11 +19,11 @@ constexpr int LastStepPeriod = 512;
 }  // namespace
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, int slots)
-    : m_mixer(std::make_unique<Mixer>(slots, device->sampleRate())),
-      m_loader(std::make_unique<SampleLoader>(*m_mixer)),
+    : m_voiceMixer(std::make_unique<VoiceMixer>(slots, device->sampleRate())),
+      m_loader(std::make_unique<SampleLoader>(*m_voiceMixer)),
       m_device(std::move(device))
 {
-    m_device->start(*m_mixer);
+    m_device->start(*m_voiceMixer);
 }
 
 AudioEngine::~AudioEngine()
@@ -31,12 +31,12 @@ AudioEngine::~AudioEngine()
     m_ui.check("AudioEngine::~AudioEngine");
     // No render may run while the loader frees the samples the mixer still holds.
     m_device->stop();
-    m_mixer->setTap(nullptr);
+    m_voiceMixer->setTap(nullptr);
     m_loader->shutdown();
     // A dropout is the one fault a player hears but cannot see: say it once, when the program ends.
     const uint64_t underruns = m_device->underruns();
-    const uint64_t waited = m_mixer->starvedFrames();
-    const uint64_t lost = m_mixer->lostHolds();
+    const uint64_t waited = m_voiceMixer->starvedFrames();
+    const uint64_t lost = m_voiceMixer->lostHolds();
     if (underruns > 0 || waited > 0 || lost > 0)
         std::fprintf(stderr,
                      "padsampler: %llu output underruns, %llu frames waited for decoding, %llu samples not given back "
@@ -54,24 +54,24 @@ std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(
     choice.maxPeriod = LastStepPeriod;
     auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(choice, first), slots);
     // The recorder can take what this engine plays (see MixTap).
-    engine->mixer().setTap(&MixTap::program());
+    engine->voiceMixer().setTap(&MixTap::program());
     return engine;
 }
 
 int AudioEngine::slots() const
 {
-    return m_mixer->slots();
+    return m_voiceMixer->slots();
 }
 
 int AudioEngine::sampleRate() const
 {
-    return m_mixer->sampleRate();
+    return m_voiceMixer->sampleRate();
 }
 
 uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
 {
     m_ui.check("AudioEngine::start");
-    const uint32_t generation = m_mixer->beginStart(slot);
+    const uint32_t generation = m_voiceMixer->beginStart(slot);
     m_device->wake();
     m_loader->request(slot, generation, path, terms);
     return generation;
@@ -80,25 +80,25 @@ uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
 void AudioEngine::stop(int slot)
 {
     m_ui.check("AudioEngine::stop");
-    m_mixer->stop(slot);
+    m_voiceMixer->stop(slot);
 }
 
 void AudioEngine::setGains(int slot, float left, float right)
 {
     m_ui.check("AudioEngine::setGains");
-    m_mixer->setGains(slot, {left, right});
+    m_voiceMixer->setGains(slot, {left, right});
 }
 
 void AudioEngine::settleLoop(int slot, uint32_t generation, bool loop)
 {
     m_ui.check("AudioEngine::settleLoop");
-    m_mixer->settleLoop(slot, generation, loop);
+    m_voiceMixer->settleLoop(slot, generation, loop);
 }
 
 bool AudioEngine::isPlaying(int slot) const
 {
     m_ui.check("AudioEngine::isPlaying");
-    return m_mixer->isPlaying(slot);
+    return m_voiceMixer->isPlaying(slot);
 }
 
 }  // namespace pad

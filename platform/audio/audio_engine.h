@@ -14,7 +14,7 @@
 namespace pad {
 
 class AudioDevice;
-class Mixer;
+class VoiceMixer;
 class SampleLoader;
 
 class AudioEngine {
@@ -56,12 +56,12 @@ public:
     bool isPlaying(int slot) const;
 
     // [UI] Diagnostics for tests and benchmarks; the members of each say their own threads.
-    Mixer& mixer() { return *m_mixer; }
+    VoiceMixer& voiceMixer() { return *m_voiceMixer; }
     SampleLoader& loader() { return *m_loader; }
 
 private:
     UiThreadCheck m_ui;
-    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<VoiceMixer> m_voiceMixer;
     std::unique_ptr<SampleLoader> m_loader;
     std::unique_ptr<AudioDevice> m_device;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 
 namespace pad {
 

@@ -15,7 +15,7 @@ public:
 
     int sampleRate() const override { return m_sampleRate; }
     int periodFrames() const override { return m_periodFrames; }
-    void start(Mixer& mixer) override { m_mixer = &mixer; }
+    void start(VoiceMixer& mixer) override { m_mixer = &mixer; }
     void stop() override { m_mixer = nullptr; }
     std::string describe() const override { return "manual device"; }
 
@@ -25,7 +25,7 @@ public:
 private:
     int m_sampleRate;
     int m_periodFrames;
-    Mixer* m_mixer = nullptr;
+    VoiceMixer* m_mixer = nullptr;
 };
 
 }  // namespace pad

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/realtime_thread.h"
 
 namespace pad {
@@ -190,11 +190,12 @@ bool PulseOutput::connect(const std::string& sink, const std::atomic<bool>* canc
         return false;
     }
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
-    m_wakeEvent = api->io_new(api, m_wakeFd, PA_IO_EVENT_INPUT, 
-                              [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
-                                  static_cast<PulseOutput*>(self)->onWakeEvent(fd);
-                              },
-                              this);
+    m_wakeEvent = api->io_new(
+        api, m_wakeFd, PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
+            static_cast<PulseOutput*>(self)->onWakeEvent(fd);
+        },
+        this);
     // A sink whose rate changes (PipeWire switches its graph's rate) is heard of through the server's events.
     pa_context_set_subscribe_callback(
         m_context,
@@ -256,7 +257,7 @@ bool PulseOutput::setPeriod(int frames)
     return true;
 }
 
-void PulseOutput::start(Mixer& mixer)
+void PulseOutput::start(VoiceMixer& mixer)
 {
     m_mixer = &mixer;
     wake();
@@ -349,7 +350,7 @@ int PulseOutput::sinkRate()
     LoopLock lock(m_loop);
     SinkQuery query;
     if (pa_operation* op = pa_context_get_sink_info_by_index(m_context, pa_stream_get_device_index(m_stream),
-                                                              &onSinkInfo, &query)) {
+                                                             &onSinkInfo, &query)) {
         // A server that hangs is asked again later rather than waited for.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         while (pa_operation_get_state(op) == PA_OPERATION_RUNNING && std::chrono::steady_clock::now() < deadline) {
@@ -379,7 +380,7 @@ void PulseOutput::onWrite(pa_stream* stream, std::size_t bytes, void* self)
 {
     auto* output = static_cast<PulseOutput*>(self);
     raiseToRealtimeOnce(output->m_raised);
-    Mixer* mixer = output->m_mixer.load();
+    VoiceMixer* mixer = output->m_mixer.load();
     while (bytes >= FrameBytes) {
         void* data = nullptr;
         std::size_t size = bytes;

@@ -28,14 +28,13 @@ public:
     // `cancel` turns true meanwhile, or when one answers but gives no stream (no sink, say): then serverAnswered is
     // true.
     static std::unique_ptr<PulseOutput> open(int rate, int period, const std::string& sink,
-                                             const std::atomic<bool>* cancel, std::string& error,
-                                             bool& serverAnswered);
+                                             const std::atomic<bool>* cancel, std::string& error, bool& serverAnswered);
     ~PulseOutput() override;
 
     // [any]
     int sampleRate() const override { return m_rate; }
     int periodFrames() const override { return m_period.load(); }
-    void start(Mixer& mixer) override;
+    void start(VoiceMixer& mixer) override;
     void stop() override;
     std::string describe() const override;
     bool lost() const override { return m_lost.load(); }  // [any]
@@ -67,13 +66,13 @@ private:
     // which the audio callback holds while it mixes.
     int m_wakeFd = -1;
     pa_io_event* m_wakeEvent = nullptr;
-    std::atomic<Mixer*> m_mixer{nullptr};
+    std::atomic<VoiceMixer*> m_mixer{nullptr};
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_corked{false};
     std::atomic<uint64_t> m_underruns{0};
-    std::atomic<int> m_sinkRate{0};  // of the sink the stream plays on, as last asked
+    std::atomic<int> m_sinkRate{0};        // of the sink the stream plays on, as last asked
     std::atomic<bool> m_sinkDirty{false};  // the server said the sink changed, or the stream moved: ask again
-    bool m_raised = false;  // audio thread only
+    bool m_raised = false;                 // audio thread only
     std::string m_server;
 };
 

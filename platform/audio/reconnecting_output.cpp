@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/pulse_output.h"
 #include "platform/audio/sdl_device.h"
 #include "platform/audio/silent_clock_device.h"
@@ -68,7 +68,8 @@ std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::s
 }
 
 ReconnectingOutput::ReconnectingOutput(OutputChoice choice, const FirstChoice& first)
-    : m_choice(choice), m_period(choice.period)
+    : m_choice(choice),
+      m_period(choice.period)
 {
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;
@@ -103,7 +104,7 @@ std::string ReconnectingOutput::describe() const
     return m_current ? m_current->describe() : "silent clock";
 }
 
-void ReconnectingOutput::start(Mixer& mixer)
+void ReconnectingOutput::start(VoiceMixer& mixer)
 {
     std::lock_guard lock(m_mutex);
     m_mixer = &mixer;

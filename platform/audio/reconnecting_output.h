@@ -21,9 +21,9 @@
 namespace pad {
 
 struct OutputChoice {
-    int period = 128;      // frames asked for at first
-    bool stepUp = true;    // raise the period after repeated underruns (false: the player fixed it)
-    int maxPeriod = 512;   // the last step
+    int period = 128;     // frames asked for at first
+    bool stepUp = true;   // raise the period after repeated underruns (false: the player fixed it)
+    int maxPeriod = 512;  // the last step
 };
 
 class ReconnectingOutput : public AudioDevice {
@@ -50,7 +50,7 @@ public:
 
     int sampleRate() const override { return m_rate.load(); }  // [any]
     int periodFrames() const override;
-    void start(Mixer& mixer) override;
+    void start(VoiceMixer& mixer) override;
     // Returns at once even while a hung server holds an open up: the open gives up when it sees stop() began.
     void stop() override;
     std::string describe() const override;
@@ -59,7 +59,11 @@ public:
 
     // [any]
     State state() const { return m_state.load(); }
-    bool sounding() const { const State s = state(); return s == State::Real || s == State::Resting; }
+    bool sounding() const
+    {
+        const State s = state();
+        return s == State::Real || s == State::Resting;
+    }
     bool resting() const { return state() == State::Resting; }
 
 private:
@@ -74,7 +78,7 @@ private:
     OutputChoice m_choice;
     std::atomic<int> m_rate{0};    // the mix's rate: the real output's, or the fallback's on the silent clock
     std::atomic<int> m_period{0};  // frames asked for; raised by the steps
-    Mixer* m_mixer = nullptr;
+    VoiceMixer* m_mixer = nullptr;
     std::atomic<State> m_state{State::Silent};
     std::atomic<bool> m_cancel{false};  // stop() has begun; an open in progress gives up
 

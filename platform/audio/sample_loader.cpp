@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample.h"
 #include "platform/audio/sample_decoder.h"
 
@@ -29,7 +29,7 @@ bool stampOf(const std::string& path, FileStamp& stamp)
 
 }  // namespace
 
-SampleLoader::SampleLoader(Mixer& mixer) : m_mixer(mixer)
+SampleLoader::SampleLoader(VoiceMixer& mixer) : m_mixer(mixer)
 {
     m_thread = std::thread([this] { run(); });
     // Named so that top, a debugger and the tests can tell it from the other threads.
@@ -183,7 +183,7 @@ void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample>
 {
     auto* hold = new SampleHold{std::move(sample)};
     // Keep no more holds out than the mixer's return queue takes, so the audio thread can always give them back.
-    while (m_outstandingHolds >= Mixer::ReturnQueueCapacity ||
+    while (m_outstandingHolds >= VoiceMixer::ReturnQueueCapacity ||
            !m_mixer.postStart({request.slot, request.generation, hold, request.terms, rate})) {
         collectReturned();
         {

@@ -17,7 +17,7 @@
 
 namespace pad {
 
-class Mixer;
+class VoiceMixer;
 class Sample;
 class SampleDecoder;
 
@@ -27,7 +27,7 @@ public:
 
     // [UI] Starts the loader thread, which decodes at the mixer's rate at the time of each request; the destructor
     // shuts it down as shutdown() does.
-    explicit SampleLoader(Mixer& mixer);
+    explicit SampleLoader(VoiceMixer& mixer);
     ~SampleLoader();
     SampleLoader(const SampleLoader&) = delete;
     SampleLoader& operator=(const SampleLoader&) = delete;
@@ -68,7 +68,7 @@ private:
     void publishProgress(std::size_t handled);
     void fail(const Request& request, const std::string& why);
 
-    Mixer& m_mixer;
+    VoiceMixer& m_mixer;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/realtime_thread.h"
 
 namespace pad {
@@ -26,7 +26,8 @@ std::unique_ptr<SdlDevice> SdlDevice::open(int wantedRate, int wantedPeriod, boo
     want.callback = &SdlDevice::callback;
     want.userdata = device.get();
     SDL_AudioSpec have{};
-    device->m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowRateChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+    device->m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                           allowRateChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
     if (device->m_device == 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -51,7 +52,7 @@ bool SdlDevice::lost() const
     return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
 }
 
-void SdlDevice::start(Mixer& mixer)
+void SdlDevice::start(VoiceMixer& mixer)
 {
     SDL_LockAudioDevice(m_device);
     m_mixer = &mixer;
@@ -67,7 +68,6 @@ void SdlDevice::stop()
     }
     m_mixer = nullptr;
 }
-
 
 void SdlDevice::callback(void* self, std::uint8_t* stream, int bytes)
 {

@@ -20,7 +20,7 @@ public:
 
     int sampleRate() const override { return m_sampleRate; }
     int periodFrames() const override { return m_periodFrames; }
-    void start(Mixer& mixer) override;
+    void start(VoiceMixer& mixer) override;
     void stop() override;
     std::string describe() const override { return m_description; }
     bool lost() const override;
@@ -33,7 +33,7 @@ private:
     int m_sampleRate = 0;
     int m_periodFrames = 0;
     std::string m_description;
-    Mixer* m_mixer = nullptr;
+    VoiceMixer* m_mixer = nullptr;
     bool m_raised = false;  // audio thread only
 };
 

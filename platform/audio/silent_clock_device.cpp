@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 
 namespace pad {
 
-void SilentClockDevice::start(Mixer& mixer)
+void SilentClockDevice::start(VoiceMixer& mixer)
 {
     stop();
     m_running = true;

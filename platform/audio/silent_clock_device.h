@@ -18,7 +18,7 @@ public:
 
     int sampleRate() const override { return m_sampleRate; }
     int periodFrames() const override { return m_periodFrames; }
-    void start(Mixer& mixer) override;
+    void start(VoiceMixer& mixer) override;
     void stop() override;
     std::string describe() const override { return "silent clock"; }
 

@@ -82,8 +82,10 @@ Voice::Result Voice::mix(float* out, int frames, StereoGain target, int rampFram
             return Result::Ended;
         }
         const int64_t offset = m_position & (Sample::ChunkFrames - 1);
-        const int64_t n = std::min({static_cast<int64_t>(frames - done), ready - m_position, Sample::ChunkFrames - offset});
-        mixRun(out + static_cast<std::ptrdiff_t>(done) * 2, m_sample->chunk(m_position >> Sample::ChunkShift) + offset * 2, n);
+        const int64_t n = std::min(
+            {static_cast<int64_t>(frames - done), ready - m_position, Sample::ChunkFrames - offset});
+        mixRun(out + static_cast<std::ptrdiff_t>(done) * 2,
+               m_sample->chunk(m_position >> Sample::ChunkShift) + offset * 2, n);
         m_position += n;
         done += static_cast<int>(n);
     }

@@ -38,7 +38,7 @@ public:
     // at zero does not click.
     void start(SampleHold* hold, uint32_t generation, StereoGain gain, StartTerms terms, int fadeInFrames);
     bool loops() const { return m_loop; }
-    // Only for the start's own caller settling its mode just after the start (see Mixer::settleLoop).
+    // Only for the start's own caller settling its mode just after the start (see VoiceMixer::settleLoop).
     void setLoop(bool loop) { m_loop = loop; }
     // Fades out from wherever the envelope is; mix() then reports Released.
     void release(int fadeOutFrames);

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/jack/jack_client.h"
 
 namespace pad {
@@ -20,13 +20,13 @@ public:
     static constexpr std::uint32_t ChunkFrames = 1024;
 
     std::array<jack_port_t*, 2> ports{};
-    std::atomic<Mixer*> mixer{nullptr};
+    std::atomic<VoiceMixer*> mixer{nullptr};
 
     void process(std::uint32_t frames) noexcept override
     {
         auto* left = static_cast<float*>(jack_port_get_buffer(ports[0], frames));
         auto* right = static_cast<float*>(jack_port_get_buffer(ports[1], frames));
-        Mixer* target = mixer.load();
+        VoiceMixer* target = mixer.load();
         if (!target) {
             std::memset(left, 0, frames * sizeof(float));
             std::memset(right, 0, frames * sizeof(float));
@@ -92,7 +92,7 @@ int JackOutput::periodFrames() const
     return m_client.bufferSize();
 }
 
-void JackOutput::start(Mixer& mixer)
+void JackOutput::start(VoiceMixer& mixer)
 {
     m_ports.mixer.store(&mixer);
 }

@@ -22,7 +22,7 @@ public:
 
     int sampleRate() const override;
     int periodFrames() const override;
-    void start(Mixer& mixer) override;
+    void start(VoiceMixer& mixer) override;
     void stop() override;
     std::string describe() const override;
     bool lost() const override;

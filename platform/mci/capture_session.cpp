@@ -66,8 +66,8 @@ void CaptureSession::drain()
         return;
     // After a failed write the rest is let go, so that the capture side never finds the ring full for good.
     if (!m_writeFailed.load(std::memory_order_relaxed)) {
-        bool ok = m_file.append(ready.first.data(), ready.first.size())
-                  && (ready.second.empty() || m_file.append(ready.second.data(), ready.second.size()));
+        bool ok = m_file.append(ready.first.data(), ready.first.size()) &&
+                  (ready.second.empty() || m_file.append(ready.second.data(), ready.second.size()));
         if (!ok)
             m_writeFailed.store(true, std::memory_order_release);
     }

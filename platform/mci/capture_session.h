@@ -20,9 +20,9 @@ class WavFile;
 class CaptureSession {
 public:
     struct Settings {
-        std::size_t blockFrames = 1024;                   // frames per read: what a stop may give up
-        std::size_t ringBytes = 4 * 176400;               // room for a writer that stalls this long
-        std::chrono::milliseconds sizeInterval{1000};     // how often the sizes are rewritten and the file flushed
+        std::size_t blockFrames = 1024;                // frames per read: what a stop may give up
+        std::size_t ringBytes = 4 * 176400;            // room for a writer that stalls this long
+        std::chrono::milliseconds sizeInterval{1000};  // how often the sizes are rewritten and the file flushed
     };
 
     // [UI] Starts both threads on an opened source; the file must outlive the session.

@@ -1,6 +1,6 @@
 // The two command functions and the slot that holds the interpreter they dispatch to.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 
 #include "platform/mci/wave_audio_interpreter.h"
 
@@ -12,9 +12,9 @@ namespace pad {
 namespace {
 
 struct InterpreterSlot {
-    std::mutex lock;                           // guards installed
+    std::mutex lock;  // guards installed
     std::shared_ptr<MciInterpreter> installed;
-    std::mutex callLock;                       // one command at a time, whatever thread sends it
+    std::mutex callLock;  // one command at a time, whatever thread sends it
 };
 
 InterpreterSlot& slot()

@@ -100,8 +100,8 @@ bool MixCaptureSource::read(std::span<std::byte> block)
         const std::size_t ready = (m_converted.size() / 2) - m_convertedStart / 2;
         if (ready == 0) {
             if (!convertMore()) {
-                std::fill(m_block.begin() + static_cast<std::ptrdiff_t>(filled * 2), m_block.begin() +
-                          static_cast<std::ptrdiff_t>(frames * 2), 0.0f);
+                std::fill(m_block.begin() + static_cast<std::ptrdiff_t>(filled * 2),
+                          m_block.begin() + static_cast<std::ptrdiff_t>(frames * 2), 0.0f);
                 filled = frames;
                 break;
             }
@@ -136,7 +136,8 @@ void MixCaptureSource::quantise(const float* stereo, std::size_t frames, std::by
     const int bytes = bits / 8;
     for (std::size_t f = 0; f < frames; ++f) {
         for (int c = 0; c < m_format.channels; ++c) {
-            const float value = m_format.channels == 1 ? 0.5f * (stereo[f * 2] + stereo[f * 2 + 1]) : stereo[f * 2 + static_cast<std::size_t>(c)];
+            const float value = m_format.channels == 1 ? 0.5f * (stereo[f * 2] + stereo[f * 2 + 1])
+                                                       : stereo[f * 2 + static_cast<std::size_t>(c)];
             const double scaled = std::clamp(static_cast<double>(value) * full + (bits <= 16 ? dither() : 0.0f),
                                              -full - 1.0, full);
             auto sample = static_cast<int64_t>(std::lround(scaled));

@@ -96,8 +96,8 @@ std::unique_ptr<WavFile> WavFile::createTemporary(const WaveFormat& format, std:
         return nullptr;
     }
     // A reservation that the file system cannot make (no fallocate support) is no error; a full disk is.
-    if (reserveBytes > 0 && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(reserveBytes)) != 0
-        && errno == ENOSPC) {
+    if (reserveBytes > 0 && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(reserveBytes)) != 0 &&
+        errno == ENOSPC) {
         error = errno;
         wav->discard();
         return nullptr;
@@ -106,7 +106,11 @@ std::unique_ptr<WavFile> WavFile::createTemporary(const WaveFormat& format, std:
 }
 
 WavFile::WavFile(int folder, int file, std::string name, std::string path, const WaveFormat& format)
-    : m_folder(folder), m_file(file), m_name(std::move(name)), m_path(std::move(path)), m_format(format)
+    : m_folder(folder),
+      m_file(file),
+      m_name(std::move(name)),
+      m_path(std::move(path)),
+      m_format(format)
 {
 }
 

@@ -35,8 +35,8 @@ std::size_t bytesFor(const WaveFormat& format, std::chrono::milliseconds time)
 // A name that stays in the current directory: no folder part, not "." or "..".
 bool isPlainFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos
-           && name.find('\0') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 }  // namespace
@@ -96,8 +96,8 @@ MciError WaveAudioDevice::set(const FormatRequest& request)
     format.samplesPerSec = request.samplesPerSec.value_or(format.samplesPerSec);
     bool fits = request.bitsPerSample.value_or(16) <= 32 && request.channels.value_or(2) <= 2;
     // Alignment and byte rate follow from the rest; a value given for them has to agree.
-    if (!fits || !format.isRecordable() || request.alignment.value_or(format.alignment()) != format.alignment()
-        || request.bytesPerSec.value_or(format.bytesPerSec()) != format.bytesPerSec())
+    if (!fits || !format.isRecordable() || request.alignment.value_or(format.alignment()) != format.alignment() ||
+        request.bytesPerSec.value_or(format.bytesPerSec()) != format.bytesPerSec())
         return fail(MciErrFormatRefused, "");
     m_format = format;
     return MciOk;
@@ -112,14 +112,14 @@ MciError WaveAudioDevice::record()
         int error = 0;
         m_take = WavFile::createTemporary(m_format, bytesFor(m_format, m_options.reserveTime), error);
         if (!m_take)
-            return fail(MciErrFileNotWritable, "A new file could not be made in the current folder: "
-                                                   + fileProblem(error) + ".");
+            return fail(MciErrFileNotWritable,
+                        "A new file could not be made in the current folder: " + fileProblem(error) + ".");
         m_kept = false;
         m_capturedFrames = 0;
         m_droppedFrames = 0;
     }
-    std::unique_ptr<CaptureSource> source =
-        openCaptureSourceWithin(m_options.source, m_format, m_options.connectTimeout);
+    std::unique_ptr<CaptureSource> source = openCaptureSourceWithin(m_options.source, m_format,
+                                                                    m_options.connectTimeout);
     if (!source) {
         if (newTake) {
             m_take->discard();
@@ -129,7 +129,8 @@ MciError WaveAudioDevice::record()
     }
     CaptureSession::Settings settings;
     settings.blockFrames = m_options.blockFrames;
-    settings.ringBytes = std::max(bytesFor(m_format, m_options.ringTime), 2 * settings.blockFrames * m_format.alignment());
+    settings.ringBytes = std::max(bytesFor(m_format, m_options.ringTime),
+                                  2 * settings.blockFrames * m_format.alignment());
     settings.sizeInterval = m_options.sizeInterval;
     m_session = std::make_unique<CaptureSession>(std::move(source), *m_take, settings);
     return MciOk;

@@ -2,7 +2,7 @@
 // One open waveaudio device: its format, the take it holds (a temporary WAV in the current directory) and the
 // capture session while it records. Every member runs on the UI thread (the interpreter serialises them).
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "platform/mci/wave_audio_options.h"
 #include "platform/mci/wav_file.h"
 

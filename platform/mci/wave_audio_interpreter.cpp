@@ -44,8 +44,8 @@ MciError WaveAudioInterpreter::run(const CommandWords& words, std::string& reply
         return close(words);
     if (words.size() < 2)
         return MciErrMalformedCommand;
-    bool known = words.is(0, "set") || words.is(0, "record") || words.is(0, "stop") || words.is(0, "save")
-                 || words.is(0, "status");
+    bool known = words.is(0, "set") || words.is(0, "record") || words.is(0, "stop") || words.is(0, "save") ||
+                 words.is(0, "status");
     if (!known)
         return MciErrMalformedCommand;
     auto found = m_devices.find(aliasKey(words[1]));
@@ -59,9 +59,9 @@ MciError WaveAudioInterpreter::run(const CommandWords& words, std::string& reply
     bool shaped = words.is(0, "save") ? words.size() >= 3 : words.size() == 2;
     if (!shaped)
         return MciErrMalformedCommand;
-    MciError result = words.is(0, "save") ? device.save(words.restAfter(1))
-                      : words.is(0, "record")  ? device.record()
-                                               : device.stop();
+    MciError result = words.is(0, "save")     ? device.save(words.restAfter(1))
+                      : words.is(0, "record") ? device.record()
+                                              : device.stop();
     if (result != MciOk)
         detail = device.detail();
     return result;
@@ -69,8 +69,8 @@ MciError WaveAudioInterpreter::run(const CommandWords& words, std::string& reply
 
 MciError WaveAudioInterpreter::open(const CommandWords& words, std::string& detail)
 {
-    bool shaped = words.size() == 6 && words.is(1, "new") && words.is(2, "type") && words.is(4, "alias")
-                  && !words.is(5, "all");
+    bool shaped = words.size() == 6 && words.is(1, "new") && words.is(2, "type") && words.is(4, "alias") &&
+                  !words.is(5, "all");
     if (!shaped)
         return MciErrMalformedCommand;
     if (!words.is(3, "waveaudio"))

@@ -5,7 +5,7 @@
 //   status A (frames|dropped|take)       -- a reply: frames captured, frames lost to overruns, the take's file
 // Keywords and aliases ignore case. Members may be called from any thread; calls run one at a time.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "platform/mci/wave_audio_options.h"
 
 #include <map>

@@ -11,8 +11,8 @@ namespace pad {
 JackMidiPort* JackMidiPort::open(JackClient& client, const std::string& portName, Receive receive, void* context,
                                  std::string& why, MidiOutRing* out)
 {
-    jack_port_t* port =
-        jack_port_register(client.handle(), portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_port_t* port = jack_port_register(client.handle(), portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput,
+                                           0);
     if (!port) {
         why = "the JACK server gave no MIDI input port";
         return nullptr;
@@ -29,7 +29,10 @@ JackMidiPort* JackMidiPort::open(JackClient& client, const std::string& portName
 }
 
 JackMidiPort::JackMidiPort(JackClient& client, _jack_port* port, Receive receive, void* context)
-    : m_client(client), m_port(port), m_receive(receive), m_context(context)
+    : m_client(client),
+      m_port(port),
+      m_receive(receive),
+      m_context(context)
 {
 }
 

@@ -39,7 +39,7 @@ std::unique_ptr<MidiInput> MidiInput::openFirst(JackClient* shared, bool tryJack
         }
         std::unique_ptr<MidiInput> input(new MidiInput(readyFd, system));
         std::string reason;
-        const bool opened = !jack ? input->openAlsa(name, reason)
+        const bool opened = !jack    ? input->openAlsa(name, reason)
                             : shared ? input->openOn(*shared, name, reason)
                                      : input->openJack(name, reason);
         if (opened)
@@ -88,11 +88,9 @@ bool MidiInput::openAlsa(const std::string& name, std::string& why)
         // With an error callback RtMidi neither prints nor throws; errors are read back from m_openError.
         m_alsa->setErrorCallback(
             [](RtMidiError::Type type, const std::string& text, void* self) { failed(type, text, self); }, this);
-        m_alsa->setCallback(
-            [](double, std::vector<unsigned char>* message, void* self) {
-                received(message->data(), message->size(), self);
-            },
-            this);
+        m_alsa->setCallback([](double, std::vector<unsigned char>* message,
+                               void* self) { received(message->data(), message->size(), self); },
+                            this);
         m_alsa->ignoreTypes(true, true, true);
         m_alsa->openVirtualPort(name);
     } catch (const std::exception& error) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/audio/spsc_queue.h"
+#include "platform/lockfree/spsc_queue.h"
 #include "platform/midi/midi_out_ring.h"
 
 class RtMidiIn;

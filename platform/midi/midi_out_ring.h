@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/audio/spsc_queue.h"
+#include "platform/lockfree/spsc_queue.h"
 
 namespace pad {
 

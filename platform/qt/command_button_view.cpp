@@ -12,7 +12,9 @@
 namespace pad {
 
 CommandButtonView::CommandButtonView(CommandButton& model, EventGate& events, QWidget* parent)
-    : QPushButton(parent), m_model(model), m_events(events)
+    : QPushButton(parent),
+      m_model(model),
+      m_events(events)
 {
     setObjectName(QString::fromStdString(model.Name()) +
                   (model.Index() >= 0 ? QString("(%1)").arg(model.Index()) : QString()));
@@ -51,8 +53,7 @@ void CommandButtonView::actOnPress()
 
 void CommandButtonView::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_model.actsOnPress() || event->button() != Qt::LeftButton ||
-        !hitButton(event->position().toPoint())) {
+    if (!m_model.actsOnPress() || event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
         QPushButton::mousePressEvent(event);
         return;
     }
@@ -92,8 +93,7 @@ bool CommandButtonView::event(QEvent* event)
         if (m_model.actsOnPress())
             return touchEvent(static_cast<QTouchEvent*>(event));
         break;
-    default:
-        break;
+    default: break;
     }
     return QPushButton::event(event);
 }

@@ -34,8 +34,7 @@ KeyCaps::KeyCaps()
     keymap->context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (device < 0 || !keymap->context)
         return;
-    keymap->keymap =
-        xkb_x11_keymap_new_from_device(keymap->context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    keymap->keymap = xkb_x11_keymap_new_from_device(keymap->context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap->keymap)
         return;
     keymap->state = xkb_state_new(keymap->keymap);

@@ -9,13 +9,13 @@
 namespace pad {
 
 OptionButtonView::OptionButtonView(OptionButton& model, EventGate& events, QWidget* parent)
-    : QRadioButton(parent), m_model(model)
+    : QRadioButton(parent),
+      m_model(model)
 {
     setObjectName(QString("%1(%2)").arg(QString::fromStdString(model.Name())).arg(model.Index()));
     setAutoExclusive(false);
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QRadioButton::clicked, this,
-            [&model, &events] { events.dispatch([&model] { model.click(); }); });
+    connect(this, &QRadioButton::clicked, this, [&model, &events] { events.dispatch([&model] { model.click(); }); });
     m_model.setObserver(this);
     modelChanged();
 }

@@ -129,8 +129,7 @@ void PanelWidget::applyWindowFlags()
     if (m_form.BorderStyle() == Form::BorderNone) {
         flags |= Qt::FramelessWindowHint;
     } else {
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (m_form.MinButton())
             flags |= Qt::WindowMinimizeButtonHint;
         if (m_form.MaxButton())
@@ -279,10 +278,10 @@ void PanelWidget::keyPressEvent(QKeyEvent* event)
     // whose press it already sees when it reads the release; no person releases and presses in one millisecond.
     const bool repeated = event->isAutoRepeat() || (event->nativeScanCode() == m_lastRelease.keycode &&
                                                     event->timestamp() == m_lastRelease.timestamp);
-    const KeyPress key{.keycode = static_cast<int>(event->nativeScanCode()),
-                       .autoRepeat = repeated,
-                       .withCommandModifier = (event->modifiers() &
-                                               (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0};
+    const KeyPress key{
+        .keycode = static_cast<int>(event->nativeScanCode()),
+        .autoRepeat = repeated,
+        .withCommandModifier = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0};
     if (!m_input || !m_input->takesKey(key)) {
         QWidget::keyPressEvent(event);
         return;

@@ -32,9 +32,8 @@ void QtMidiPump::deliver()
 {
     // Each note-on is dispatched as it is taken: should a handler open a nested event loop, later note-ons are
     // taken there and queued behind the ones still in the ring, so the order holds.
-    m_input.takeNoteOns([this](const MidiNoteOn& noteOn) {
-        m_events.dispatch([this, noteOn] { m_onNoteOn(noteOn); });
-    });
+    m_input.takeNoteOns(
+        [this](const MidiNoteOn& noteOn) { m_events.dispatch([this, noteOn] { m_onNoteOn(noteOn); }); });
 }
 
 }  // namespace pad

@@ -25,14 +25,15 @@ std::int16_t buttonCode(Qt::MouseButton button)
 std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
 {
     return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) |
-                                     (modifiers & Qt::ControlModifier ? 2 : 0) |
-                                     (modifiers & Qt::AltModifier ? 4 : 0));
+                                     (modifiers & Qt::ControlModifier ? 2 : 0) | (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
 }  // namespace
 
 SliderView::SliderView(Slider& model, EventGate& events, QWidget* parent)
-    : QSlider(parent), m_model(model), m_events(events)
+    : QSlider(parent),
+      m_model(model),
+      m_events(events)
 {
     setObjectName(QString::fromStdString(model.Name()));
     setFocusPolicy(Qt::TabFocus);

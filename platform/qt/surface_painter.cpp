@@ -34,8 +34,8 @@ void paintLine(QPainter& painter, const Line& line, const QPalette& palette)
     pen.setWidth(line.BorderWidth());
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
-    painter.drawLine(QLineF(twipsToPixels(line.X1()), twipsToPixels(line.Y1()), twipsToPixels(line.X2()),
-                            twipsToPixels(line.Y2())));
+    painter.drawLine(
+        QLineF(twipsToPixels(line.X1()), twipsToPixels(line.Y1()), twipsToPixels(line.X2()), twipsToPixels(line.Y2())));
 }
 
 void paintShape(QPainter& painter, const Shape& shape, const QPalette& palette)

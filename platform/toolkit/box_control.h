@@ -37,7 +37,8 @@ public:
 
 protected:
     explicit BoxControl(OleColor backColor = colour::ButtonFace, OleColor foreColor = colour::ButtonText)
-        : m_backColor(backColor), m_foreColor(foreColor)
+        : m_backColor(backColor),
+          m_foreColor(foreColor)
     {
     }
 

@@ -18,10 +18,25 @@ inline constexpr OleColor ButtonFace = 0x8000000F;
 inline constexpr OleColor ButtonText = 0x80000012;
 }  // namespace colour
 
-constexpr bool isSystemColour(OleColor c) { return (c & 0x80000000u) != 0; }
-constexpr int systemColourIndex(OleColor c) { return static_cast<int>(c & 0xFFu); }
-constexpr int redOf(OleColor c) { return static_cast<int>(c & 0xFFu); }
-constexpr int greenOf(OleColor c) { return static_cast<int>((c >> 8) & 0xFFu); }
-constexpr int blueOf(OleColor c) { return static_cast<int>((c >> 16) & 0xFFu); }
+constexpr bool isSystemColour(OleColor c)
+{
+    return (c & 0x80000000u) != 0;
+}
+constexpr int systemColourIndex(OleColor c)
+{
+    return static_cast<int>(c & 0xFFu);
+}
+constexpr int redOf(OleColor c)
+{
+    return static_cast<int>(c & 0xFFu);
+}
+constexpr int greenOf(OleColor c)
+{
+    return static_cast<int>((c >> 8) & 0xFFu);
+}
+constexpr int blueOf(OleColor c)
+{
+    return static_cast<int>((c >> 16) & 0xFFu);
+}
 
 }  // namespace pad

@@ -20,7 +20,7 @@ public:
         for (int i = 0; i < count; ++i) {
             auto element = std::make_unique<T>();
             element->setName(m_name, i);
-            if constexpr (requires(T& t) { t.onClick = [] {}; })
+            if constexpr (requires(T & t) { t.onClick = [] {}; })
                 element->onClick = [this, i] {
                     if (onClick)
                         onClick(static_cast<std::int16_t>(i));

@@ -5,7 +5,13 @@ namespace pad {
 
 inline constexpr double TwipsPerPixel = 15.0;
 
-constexpr double twipsToPixels(double twips) { return twips / TwipsPerPixel; }
-constexpr double pixelsToTwips(double pixels) { return pixels * TwipsPerPixel; }
+constexpr double twipsToPixels(double twips)
+{
+    return twips / TwipsPerPixel;
+}
+constexpr double pixelsToTwips(double pixels)
+{
+    return pixels * TwipsPerPixel;
+}
 
 }  // namespace pad

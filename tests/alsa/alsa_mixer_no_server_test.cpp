@@ -3,8 +3,8 @@
 // sound card "default" is then no device at all; with one it would be that card, so those cases skip.
 
 #include "platform/alsa/alsa_mixer_backend.h"
-#include "platform/audio_mixer.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_functions.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/alsa/mixer_session.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +20,16 @@ namespace {
 
 constexpr const char* kMissingServer = "unix:/nonexistent/pad-no-sound-server/native";
 
-bool machineHasSoundCard() {
+bool machineHasSoundCard()
+{
     std::ifstream cards("/proc/asound/cards");
     std::string first;
     return cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
 }
 
 // Runs the master volume's whole sequence; every step must fail, since open already did.
-void expectEveryStepFails(const char* backendName) {
+void expectEveryStepFails(const char* backendName)
+{
     SCOPED_TRACE(backendName);
     const auto start = std::chrono::steady_clock::now();
     test::MixerSession session;
@@ -42,16 +44,19 @@ void expectEveryStepFails(const char* backendName) {
     std::cout << backendName << ": the failing sequence took " << ms << " ms\n";
 }
 
-TEST(AlsaMixerNoServer, ThePulseDeviceFailsAtOnce) {
+TEST(AlsaMixerNoServer, ThePulseDeviceFailsAtOnce)
+{
     ASSERT_STREQ(std::getenv("PULSE_SERVER"), kMissingServer);
     const auto previous = setMixerBackend(std::make_shared<AlsaMixerBackend>("pulse"));
     expectEveryStepFails("pulse");
     setMixerBackend(previous);
 }
 
-TEST(AlsaMixerNoServer, TheDefaultMixerFailsAtOnce) {
+TEST(AlsaMixerNoServer, TheDefaultMixerFailsAtOnce)
+{
     ASSERT_STREQ(std::getenv("PULSE_SERVER"), kMissingServer);
-    if (machineHasSoundCard()) GTEST_SKIP() << "with a sound card, ALSA's default is that card";
+    if (machineHasSoundCard())
+        GTEST_SKIP() << "with a sound card, ALSA's default is that card";
     const auto previous = setMixerBackend(nullptr);
     expectEveryStepFails("default");
     setMixerBackend(previous);
@@ -60,7 +65,8 @@ TEST(AlsaMixerNoServer, TheDefaultMixerFailsAtOnce) {
 }  // namespace
 }  // namespace pad
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     setenv("PULSE_SERVER", pad::kMissingServer, 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,8 +3,8 @@
 // so that a write that does nothing cannot pass, and the sink's volume is put back afterwards.
 
 #include "platform/alsa/alsa_mixer_backend.h"
-#include "platform/audio_mixer.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_functions.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/alsa/mixer_session.h"
 #include "tests/alsa/sink_volume.h"
 
@@ -19,19 +19,23 @@ constexpr long kElsewhere = 24248;  // 37 %
 
 class AlsaMixerServer : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const auto before = test::readDefaultSinkVolume();
         ASSERT_TRUE(before.has_value()) << "no sound server: source tools/sound-server.sh start";
         m_before = before->raw;
         ASSERT_TRUE(test::setDefaultSinkVolume(std::vector<long>(m_before.size(), kElsewhere)));
         m_previous = setMixerBackend(nullptr);  // the default backend: ALSA
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         setMixerBackend(m_previous);
-        if (!m_before.empty()) test::setDefaultSinkVolume(m_before);
+        if (!m_before.empty())
+            test::setDefaultSinkVolume(m_before);
     }
 
-    static std::vector<int> percents() {
+    static std::vector<int> percents()
+    {
         const auto now = test::readDefaultSinkVolume();
         return now ? now->percent : std::vector<int>{};
     }
@@ -41,7 +45,8 @@ protected:
     std::shared_ptr<MixerBackend> m_previous;
 };
 
-TEST_F(AlsaMixerServer, TheSpeakersLineIsTheMasterElementWithAVolumeOf0To65535) {
+TEST_F(AlsaMixerServer, TheSpeakersLineIsTheMasterElementWithAVolumeOf0To65535)
+{
     test::MixerSession session;
     ASSERT_EQ(session.openResult(), MMSYSERR_NOERROR);
     ASSERT_EQ(session.describeSpeakers(), MMSYSERR_NOERROR);
@@ -54,7 +59,8 @@ TEST_F(AlsaMixerServer, TheSpeakersLineIsTheMasterElementWithAVolumeOf0To65535) 
     EXPECT_EQ(session.control().lMaximum, 65535);
 }
 
-TEST_F(AlsaMixerServer, TheMaximumTheMiddleAndZeroReadBackAsTheSinksVolume) {
+TEST_F(AlsaMixerServer, TheMaximumTheMiddleAndZeroReadBackAsTheSinksVolume)
+{
     struct Case {
         DWORD value;
         int percent;
@@ -74,7 +80,8 @@ TEST_F(AlsaMixerServer, TheMaximumTheMiddleAndZeroReadBackAsTheSinksVolume) {
     }
 }
 
-TEST_F(AlsaMixerServer, OneValuePerChannelSetsEachChannel) {
+TEST_F(AlsaMixerServer, OneValuePerChannelSetsEachChannel)
+{
     test::MixerSession session;
     ASSERT_EQ(session.describeSpeakers(), MMSYSERR_NOERROR);
     ASSERT_EQ(session.describeVolume(), MMSYSERR_NOERROR);
@@ -83,7 +90,8 @@ TEST_F(AlsaMixerServer, OneValuePerChannelSetsEachChannel) {
     EXPECT_EQ(percents(), (std::vector<int>{100, 0}));
 }
 
-TEST_F(AlsaMixerServer, RefusedSetsFailAndLeaveTheSinkAlone) {
+TEST_F(AlsaMixerServer, RefusedSetsFailAndLeaveTheSinkAlone)
+{
     test::MixerSession session;
     ASSERT_EQ(session.describeSpeakers(), MMSYSERR_NOERROR);
     ASSERT_EQ(session.describeVolume(), MMSYSERR_NOERROR);
@@ -93,7 +101,8 @@ TEST_F(AlsaMixerServer, RefusedSetsFailAndLeaveTheSinkAlone) {
     EXPECT_EQ(percents(), all(37));
 }
 
-TEST_F(AlsaMixerServer, MissingDevicesAndElementsFail) {
+TEST_F(AlsaMixerServer, MissingDevicesAndElementsFail)
+{
     {
         HMIXER mixer = 0;
         EXPECT_EQ(mixerOpen(&mixer, 1, 0, 0, 0), MMSYSERR_BADDEVICEID);
@@ -116,7 +125,8 @@ TEST_F(AlsaMixerServer, MissingDevicesAndElementsFail) {
     EXPECT_EQ(percents(), all(37));
 }
 
-TEST_F(AlsaMixerServer, AnElementWithoutPlaybackVolumeIsPassedOver) {
+TEST_F(AlsaMixerServer, AnElementWithoutPlaybackVolumeIsPassedOver)
+{
     // The plugin's "Capture" element has a capture volume only, so "Master" after it is the line.
     setMixerBackend(std::make_shared<AlsaMixerBackend>("default", std::vector<std::string>{"Capture", "Master"}));
     test::MixerSession session;

@@ -1,4 +1,4 @@
-#include "platform/global_block_table.h"
+#include "platform/api/global_block_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ namespace {
 constexpr std::uint64_t kFirst = 0x10000;
 constexpr std::uint64_t kEnd = kFirst + 256;
 
-TEST(GlobalBlockTable, RunsOutOfRoomThenWrapsAroundIntoFreedRanges) {
+TEST(GlobalBlockTable, RunsOutOfRoomThenWrapsAroundIntoFreedRanges)
+{
     GlobalBlockTable table(kFirst, kEnd);
     std::vector<Address32> blocks;
     for (int i = 0; i < 8; ++i) {
@@ -35,7 +36,8 @@ TEST(GlobalBlockTable, RunsOutOfRoomThenWrapsAroundIntoFreedRanges) {
     EXPECT_EQ(table.allocate(1, true), 0u);
 }
 
-TEST(GlobalBlockTable, NewBlocksGoPastFreedOnesUntilTheSpaceIsUsedUp) {
+TEST(GlobalBlockTable, NewBlocksGoPastFreedOnesUntilTheSpaceIsUsedUp)
+{
     GlobalBlockTable table(kFirst, kEnd);
     const Address32 a = table.allocate(16, true);
     ASSERT_TRUE(table.release(a));
@@ -44,7 +46,8 @@ TEST(GlobalBlockTable, NewBlocksGoPastFreedOnesUntilTheSpaceIsUsedUp) {
     EXPECT_FALSE(table.isBase(a));
 }
 
-TEST(GlobalBlockTable, RefusesBlocksLargerThanItsSpace) {
+TEST(GlobalBlockTable, RefusesBlocksLargerThanItsSpace)
+{
     GlobalBlockTable table(kFirst, kEnd);
     EXPECT_EQ(table.allocate(257, true), 0u);
     EXPECT_EQ(table.allocate(std::uint64_t{1} << 40, true), 0u);

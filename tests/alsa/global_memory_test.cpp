@@ -1,4 +1,4 @@
-#include "platform/global_memory.h"
+#include "platform/api/global_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,16 @@
 namespace pad {
 namespace {
 
-std::array<unsigned char, 152> pattern() {
+std::array<unsigned char, 152> pattern()
+{
     std::array<unsigned char, 152> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i + 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i + 1);
     return bytes;
 }
 
-TEST(GlobalMemory, ZeroFilledBlockRoundTripsThroughItsLockedAddress) {
+TEST(GlobalMemory, ZeroFilledBlockRoundTripsThroughItsLockedAddress)
+{
     const HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT, 152);
     ASSERT_NE(block, 0u);
     const Address32 address = GlobalLock(block);
@@ -36,7 +39,8 @@ TEST(GlobalMemory, ZeroFilledBlockRoundTripsThroughItsLockedAddress) {
     EXPECT_EQ(GlobalFree(block), 0u);
 }
 
-TEST(GlobalMemory, FreedOrUnknownHandlesFailAndTouchNothing) {
+TEST(GlobalMemory, FreedOrUnknownHandlesFailAndTouchNothing)
+{
     const GlobalMemoryCounts before = globalMemoryCounts();
     const HGLOBAL freed = GlobalAlloc(GMEM_ZEROINIT, 4);
     ASSERT_NE(freed, 0u);
@@ -63,10 +67,12 @@ TEST(GlobalMemory, FreedOrUnknownHandlesFailAndTouchNothing) {
 
     const GlobalMemoryCounts after = globalMemoryCounts();
     EXPECT_EQ(after.liveBlocks, before.liveBlocks) << "both blocks are gone";
-    EXPECT_EQ(after.refusedFrees, before.refusedFrees + 5 + 1) << "five stray frees (0 frees nothing) and a second free";
+    EXPECT_EQ(after.refusedFrees, before.refusedFrees + 5 + 1)
+        << "five stray frees (0 frees nothing) and a second free";
 }
 
-TEST(GlobalMemory, CopiesNeverReachPastTheBlock) {
+TEST(GlobalMemory, CopiesNeverReachPastTheBlock)
+{
     const HGLOBAL first = GlobalAlloc(GMEM_ZEROINIT, 152);
     const HGLOBAL second = GlobalAlloc(GMEM_ZEROINIT, 152);
     ASSERT_NE(first, 0u);
@@ -98,7 +104,8 @@ TEST(GlobalMemory, CopiesNeverReachPastTheBlock) {
     GlobalFree(second);
 }
 
-TEST(GlobalMemory, FlagsBeyondZeroInitAreRefusedAndPlainFixedWorks) {
+TEST(GlobalMemory, FlagsBeyondZeroInitAreRefusedAndPlainFixedWorks)
+{
     EXPECT_EQ(GlobalAlloc(0x0002 /* movable */, 4), 0u);
     EXPECT_EQ(GlobalAlloc(GMEM_ZEROINIT | 0x0002, 4), 0u);
     const HGLOBAL plain = GlobalAlloc(GMEM_FIXED, 4);
@@ -111,7 +118,8 @@ TEST(GlobalMemory, FlagsBeyondZeroInitAreRefusedAndPlainFixedWorks) {
     GlobalFree(plain);
 }
 
-TEST(GlobalMemory, AFreedAddressIsNotHandedOutAgainAtOnce) {
+TEST(GlobalMemory, AFreedAddressIsNotHandedOutAgainAtOnce)
+{
     const HGLOBAL first = GlobalAlloc(GMEM_ZEROINIT, 152);
     ASSERT_EQ(GlobalFree(first), 0u);
     const HGLOBAL next = GlobalAlloc(GMEM_ZEROINIT, 152);
@@ -121,7 +129,8 @@ TEST(GlobalMemory, AFreedAddressIsNotHandedOutAgainAtOnce) {
     GlobalFree(next);
 }
 
-TEST(GlobalMemory, AnEmptyBlockHasAnAddressButNoBytes) {
+TEST(GlobalMemory, AnEmptyBlockHasAnAddressButNoBytes)
+{
     const HGLOBAL empty = GlobalAlloc(GMEM_ZEROINIT, 0);
     ASSERT_NE(empty, 0u);
     EXPECT_EQ(GlobalLock(empty), empty);

@@ -1,4 +1,4 @@
-#include "platform/mixer_records.h"
+#include "platform/api/mixer_records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@ namespace {
 
 // The sizes and offsets are fixed by static_asserts beside the records; these cases check what the master volume
 // relies on when it moves records as bytes.
-TEST(MixerRecords, AControlDescriptionCopiedWholeReadsBackThroughTheProgramsRecord) {
+TEST(MixerRecords, AControlDescriptionCopiedWholeReadsBackThroughTheProgramsRecord)
+{
     MIXERCONTROLA control{};
     control.cbStruct = sizeof control;
     control.dwControlID = 0x1234;
@@ -32,7 +33,8 @@ TEST(MixerRecords, AControlDescriptionCopiedWholeReadsBackThroughTheProgramsReco
     EXPECT_EQ(record.reserved[10], 0xEEEEEEEEu) << "the last 4 bytes lie beyond the platform's record";
 }
 
-TEST(MixerRecords, ControlTypeAndIdShareOneField) {
+TEST(MixerRecords, ControlTypeAndIdShareOneField)
+{
     MIXERLINECONTROLSA request{};
     request.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
     EXPECT_EQ(request.dwControlID, 0x50030001u);

@@ -3,7 +3,7 @@
 // volume into a 152-byte global block copied into a MixerControlRecord, write values from a 4-byte-per-value block,
 // close. Every block is freed and the mixer closed by the time a call (or the session) ends.
 
-#include "platform/mixer_records.h"
+#include "platform/api/mixer_records.h"
 
 #include <vector>
 

@@ -10,11 +10,13 @@ public:
     explicit ScriptedMixerDevice(std::shared_ptr<MixerScript> script) : m_script(std::move(script)) {}
     ~ScriptedMixerDevice() override { ++m_script->closes; }
 
-    MMRESULT getLineInfo(MIXERLINEA& line, DWORD query) override {
+    MMRESULT getLineInfo(MIXERLINEA& line, DWORD query) override
+    {
         MixerScript& s = *m_script;
         s.line = line;
         s.lineQuery = query;
-        if (s.failAt == MixerScript::Step::LineInfo) return s.failure;
+        if (s.failAt == MixerScript::Step::LineInfo)
+            return s.failure;
         line.dwLineID = s.lineId;
         line.cChannels = 2;
         line.cControls = 1;
@@ -22,12 +24,13 @@ public:
         return MMSYSERR_NOERROR;
     }
 
-    MMRESULT getLineControls(const MIXERLINECONTROLSA& request, DWORD query,
-                             std::span<MIXERCONTROLA> controls) override {
+    MMRESULT getLineControls(const MIXERLINECONTROLSA& request, DWORD query, std::span<MIXERCONTROLA> controls) override
+    {
         MixerScript& s = *m_script;
         s.controlsRequest = request;
         s.controlsQuery = query;
-        if (s.failAt == MixerScript::Step::LineControls) return s.failure;
+        if (s.failAt == MixerScript::Step::LineControls)
+            return s.failure;
         MIXERCONTROLA& c = controls.front();
         c.cbStruct = sizeof(MIXERCONTROLA);
         c.dwControlID = s.controlId;
@@ -38,8 +41,8 @@ public:
         return MMSYSERR_NOERROR;
     }
 
-    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query,
-                               std::span<const DWORD> values) override {
+    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query, std::span<const DWORD> values) override
+    {
         MixerScript& s = *m_script;
         ++s.setCalls;
         s.details = details;
@@ -54,9 +57,11 @@ private:
 
 }  // namespace
 
-MMRESULT ScriptedMixerBackend::open(UINT deviceId, std::unique_ptr<MixerDevice>& device) {
+MMRESULT ScriptedMixerBackend::open(UINT deviceId, std::unique_ptr<MixerDevice>& device)
+{
     m_script->openedDevices.push_back(deviceId);
-    if (m_script->failAt == MixerScript::Step::Open) return m_script->failure;
+    if (m_script->failAt == MixerScript::Step::Open)
+        return m_script->failure;
     ++m_script->opens;
     device = std::make_unique<ScriptedMixerDevice>(m_script);
     return MMSYSERR_NOERROR;

@@ -4,7 +4,7 @@
 // because a real mixer cannot be told to report a range or to refuse a given step. Install it with
 // setMixerBackend; the script is shared by the backend and every device it opened.
 
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_backend.h"
 
 #include <memory>
 #include <optional>

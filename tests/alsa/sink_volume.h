@@ -8,8 +8,8 @@
 namespace pad::test {
 
 struct SinkVolume {
-    std::vector<long> raw;       // per channel, 65536 is 100 %
-    std::vector<int> percent;    // per channel, as pactl prints it
+    std::vector<long> raw;     // per channel, 65536 is 100 %
+    std::vector<int> percent;  // per channel, as pactl prints it
 };
 
 // `pactl get-sink-volume @DEFAULT_SINK@`; nothing when pactl fails or prints no channel.

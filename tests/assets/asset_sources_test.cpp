@@ -12,14 +12,16 @@
 namespace assets_test {
 namespace {
 
-std::string readText(const std::string& path) {
+std::string readText(const std::string& path)
+{
     std::ifstream in(path);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-TEST(AssetSources, EveryNamedFontIsInstalled) {
+TEST(AssetSources, EveryNamedFontIsInstalled)
+{
     std::set<std::string> families;
     for (const char* file : {"panel.svg", "icon.svg"}) {
         const std::string svg = readText(std::string(PAD_ASSETS_SOURCE_DIR) + "/" + file);
@@ -38,7 +40,8 @@ TEST(AssetSources, EveryNamedFontIsInstalled) {
     }
 }
 
-TEST(AssetSources, PanelSvgIsWhatItsGeneratorWrites) {
+TEST(AssetSources, PanelSvgIsWhatItsGeneratorWrites)
+{
     const std::string source = PAD_ASSETS_SOURCE_DIR;
     const auto generated = runCommand(std::string(PAD_PYTHON3) + " '" + source + "/make_panel_svg.py'");
     ASSERT_TRUE(generated.has_value()) << "the generator failed";

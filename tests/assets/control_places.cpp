@@ -15,7 +15,9 @@ struct AreaOf {
 };
 
 // The printed area that names each control outside the pad grid, by the control's name.
-const std::map<std::string, AreaOf, std::less<>>& namedAreas() {
+const std::map<std::string, AreaOf, std::less<>>& namedAreas()
+{
+    // clang-format off
     static const std::map<std::string, AreaOf, std::less<>> areas = {
         {"bCommand1", {Ground::Dark, Legend::Above}},      // seat under "LOOP #1"
         {"bCommand2", {Ground::Dark, Legend::Above}},      // seat under "LOOP #2"
@@ -44,37 +46,51 @@ const std::map<std::string, AreaOf, std::less<>>& namedAreas() {
         {"Label3", {Ground::Dark, Legend::None}},
         {"Option1", {Ground::Dark, Legend::None}},
     };
+    // clang-format on
     return areas;
 }
 
-const AreaOf* areaOf(std::string_view name) {
+const AreaOf* areaOf(std::string_view name)
+{
     const auto& areas = namedAreas();
-    if (auto it = areas.find(name); it != areas.end()) return &it->second;
+    if (auto it = areas.find(name); it != areas.end())
+        return &it->second;
     static const AreaOf padSquare{Ground::Dark, Legend::None};
     auto numbered = [&](std::string_view prefix, int lo, int hi) {
-        if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size()) return false;
+        if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size())
+            return false;
         int n = 0;
         for (char ch : name.substr(prefix.size())) {
-            if (ch < '0' || ch > '9') return false;
+            if (ch < '0' || ch > '9')
+                return false;
             n = n * 10 + (ch - '0');
         }
         return n >= lo && n <= hi;
     };
-    if (numbered("Command", 1, 16) || numbered("Check", 1, 16)) return &padSquare;
+    if (numbered("Command", 1, 16) || numbered("Check", 1, 16))
+        return &padSquare;
     return nullptr;
 }
 
 }  // namespace
 
-std::vector<ControlPlace> controlPlaces() {
+std::vector<ControlPlace> controlPlaces()
+{
     std::vector<ControlPlace> all;
     for (const pad::StoredControl& c : pad::storedControls()) {
         std::string name(c.name);
-        if (c.index >= 0) name += "(" + std::to_string(c.index) + ")";
+        if (c.index >= 0)
+            name += "(" + std::to_string(c.index) + ")";
         const AreaOf* area = areaOf(c.name);
         const pad::test::TwipsBox box = pad::test::twipsBox(c);
-        ControlPlace place{name, box.left, box.top, box.right, box.bottom, false,
-                           area ? area->ground : Ground::Unknown, area ? area->legend : Legend::None};
+        ControlPlace place{name,
+                           box.left,
+                           box.top,
+                           box.right,
+                           box.bottom,
+                           false,
+                           area ? area->ground : Ground::Unknown,
+                           area ? area->legend : Legend::None};
         // A line keeps its ends in their stored order: the checks walk it from the first to the second.
         if (c.kind == pad::StoredControl::Kind::Line)
             place = {name, c.x1, c.y1, c.x2, c.y2, true, place.ground, place.legend};

@@ -9,17 +9,17 @@ namespace assets_test {
 
 // What the picture shows under a control (checked over the control's own pixels).
 enum class Ground {
-    Unknown,      // a control this table has no printed area for: always a failure
-    Dark,         // a dark printed area: the pad square, a key seat, the display's label strip
-    RedKey,       // the red square key under rec
-    BlackKey,     // a black square key
-    Light,        // plain light panel
-    InFrame,      // light, with a printed frame round it in all four directions
-    FaderSlot,    // a dark groove on the control's vertical centre line, on a light plate
-    FaderCap,     // partly over the small fader's cap and groove
-    Screen,       // the blue screen, along a vertical line
-    LampLine,     // light, standing on a printed line as long as the lamp's travel
-    Track,        // the light pan track, along a line or a box's middle row
+    Unknown,    // a control this table has no printed area for: always a failure
+    Dark,       // a dark printed area: the pad square, a key seat, the display's label strip
+    RedKey,     // the red square key under rec
+    BlackKey,   // a black square key
+    Light,      // plain light panel
+    InFrame,    // light, with a printed frame round it in all four directions
+    FaderSlot,  // a dark groove on the control's vertical centre line, on a light plate
+    FaderCap,   // partly over the small fader's cap and groove
+    Screen,     // the blue screen, along a vertical line
+    LampLine,   // light, standing on a printed line as long as the lamp's travel
+    Track,      // the light pan track, along a line or a box's middle row
 };
 
 // A printed legend next to the control, found as ink in a strip beside it.

@@ -9,15 +9,17 @@ namespace {
 
 struct PngHeader {
     int width = 0, height = 0, bitDepth = 0, colourType = -1;
-    int paletteEntries = 0;  // from PLTE
+    int paletteEntries = 0;     // from PLTE
     bool transparency = false;  // a tRNS chunk
 };
 
 // Reads IHDR and looks for a PLTE chunk, straight from the file.
-PngHeader readPngHeader(const std::vector<std::uint8_t>& b) {
+PngHeader readPngHeader(const std::vector<std::uint8_t>& b)
+{
     PngHeader h;
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() < 33 || !std::equal(signature, signature + 8, b.begin())) return h;
+    if (b.size() < 33 || !std::equal(signature, signature + 8, b.begin()))
+        return h;
     auto be32 = [&](std::size_t at) {
         return static_cast<int>((std::uint32_t(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]);
     };
@@ -28,17 +30,24 @@ PngHeader readPngHeader(const std::vector<std::uint8_t>& b) {
     for (std::size_t pos = 8; pos + 8 <= b.size();) {
         const std::size_t length = static_cast<std::uint32_t>(be32(pos));
         const std::string type(b.begin() + pos + 4, b.begin() + pos + 8);
-        if (type == "PLTE") h.paletteEntries = static_cast<int>(length / 3);
-        if (type == "tRNS") h.transparency = true;
-        if (type == "IDAT" || type == "IEND") break;
+        if (type == "PLTE")
+            h.paletteEntries = static_cast<int>(length / 3);
+        if (type == "tRNS")
+            h.transparency = true;
+        if (type == "IDAT" || type == "IEND")
+            break;
         pos += 12 + length;
     }
     return h;
 }
 
-bool isTeal(const Rgb& p) { return p.r <= 60 && p.g >= 90 && p.b >= 90 && std::abs(p.g - p.b) <= 40; }
+bool isTeal(const Rgb& p)
+{
+    return p.r <= 60 && p.g >= 90 && p.b >= 90 && std::abs(p.g - p.b) <= 40;
+}
 
-TEST(WindowIcon, IsA32By32PaletteImageOfAtMost16Colours) {
+TEST(WindowIcon, IsA32By32PaletteImageOfAtMost16Colours)
+{
     const PngHeader h = readPngHeader(readBytes(PAD_ICON_PNG));
     EXPECT_EQ(h.width, 32);
     EXPECT_EQ(h.height, 32);
@@ -52,24 +61,30 @@ TEST(WindowIcon, IsA32By32PaletteImageOfAtMost16Colours) {
     EXPECT_LE(std::stoi(*count), 16);
 }
 
-TEST(WindowIcon, ShowsATealFaceAGreyDisplayAndThreeRowsOfWhiteKeys) {
+TEST(WindowIcon, ShowsATealFaceAGreyDisplayAndThreeRowsOfWhiteKeys)
+{
     const Image img = loadImage(PAD_ICON_PNG);
     ASSERT_EQ(img.width, 32);
-    for (int x : {8, 16, 24}) EXPECT_TRUE(hasTone(img.at(x, 8), Tone::Grey)) << "display bar at x " << x;
+    for (int x : {8, 16, 24})
+        EXPECT_TRUE(hasTone(img.at(x, 8), Tone::Grey)) << "display bar at x " << x;
     const int keyRows[] = {15, 20, 25};
     const int keyColumns[] = {6, 12, 18, 24};
     for (int y : keyRows) {
-        for (int x : keyColumns) EXPECT_TRUE(hasTone(img.at(x, y), Tone::White)) << "key at " << x << "," << y;
+        for (int x : keyColumns)
+            EXPECT_TRUE(hasTone(img.at(x, y), Tone::White)) << "key at " << x << "," << y;
         EXPECT_TRUE(isTeal(img.at(10, y))) << "face between the keys in row y " << y;
     }
-    for (int y : {13, 18, 23}) EXPECT_TRUE(isTeal(img.at(6, y))) << "face between the key rows at y " << y;
-    for (auto [x, y] : {std::pair{3, 12}, {28, 20}, {16, 28}}) EXPECT_TRUE(isTeal(img.at(x, y))) << x << "," << y;
+    for (int y : {13, 18, 23})
+        EXPECT_TRUE(isTeal(img.at(6, y))) << "face between the key rows at y " << y;
+    for (auto [x, y] : {std::pair{3, 12}, {28, 20}, {16, 28}})
+        EXPECT_TRUE(isTeal(img.at(x, y))) << x << "," << y;
     EXPECT_TRUE(hasTone(img.at(0, 0), Tone::White)) << "a clear corner (composed over white)";
     EXPECT_TRUE(hasTone(img.at(31, 31), Tone::White)) << "a clear corner (composed over white)";
 }
 
 // The desktop's icons, one full-colour rendering of the same source at each size of the icon theme.
-TEST(DesktopIcons, EveryThemeSizeIsAFullColourRenderingOfTheWindowIcon) {
+TEST(DesktopIcons, EveryThemeSizeIsAFullColourRenderingOfTheWindowIcon)
+{
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(std::to_string(size) + " x " + std::to_string(size));
         const std::string side = std::to_string(size);
@@ -82,10 +97,12 @@ TEST(DesktopIcons, EveryThemeSizeIsAFullColourRenderingOfTheWindowIcon) {
         ASSERT_EQ(img.width, size);
         int teal = 0;
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) teal += isTeal(img.at(x, y)) ? 1 : 0;
+            for (int x = 0; x < size; ++x)
+                teal += isTeal(img.at(x, y)) ? 1 : 0;
         EXPECT_GT(teal, size * size / 4) << "mostly the teal face";
         EXPECT_TRUE(hasTone(img.at(0, 0), Tone::White)) << "a clear corner (composed over white)";
-        if (size < 32) continue;  // below that the keys blend into the face
+        if (size < 32)
+            continue;  // below that the keys blend into the face
         // Where the 32-pixel icon has its teal face and a white key, at the same share of the side.
         const auto at = [&](double x, double y) {
             return img.at(static_cast<int>(x * size / 32), static_cast<int>(y * size / 32));

@@ -46,7 +46,7 @@ struct JpegHeader {
     bool progressive = false;  // a SOF2 frame
     bool baseline = false;     // a SOF0 or SOF1 frame
     int width = 0, height = 0, components = 0;
-    int densityUnits = -1;     // JFIF: 1 = dots per inch
+    int densityUnits = -1;  // JFIF: 1 = dots per inch
     int densityX = 0, densityY = 0;
 };
 std::optional<JpegHeader> readJpegHeader(const std::vector<std::uint8_t>& bytes);

@@ -6,7 +6,8 @@
 namespace assets_test {
 namespace {
 
-TEST(PanelPicture, IsAProgressiveJpegOf1000By800At96Dpi) {
+TEST(PanelPicture, IsAProgressiveJpegOf1000By800At96Dpi)
+{
     const auto header = readJpegHeader(readBytes(PAD_PANEL_JPG));
     ASSERT_TRUE(header.has_value()) << PAD_PANEL_JPG << " is not a JPEG";
     EXPECT_TRUE(header->progressive);
@@ -36,7 +37,8 @@ struct Sample {
     const char* what;
 };
 
-TEST(PanelPicture, AreasHaveTheirColours) {
+TEST(PanelPicture, AreasHaveTheirColours)
+{
     const Image img = loadImage(PAD_PANEL_JPG);
     ASSERT_EQ(img.width, 1000);
     ASSERT_EQ(img.height, 800);
@@ -77,9 +79,8 @@ TEST(PanelPicture, AreasHaveTheirColours) {
     };
     for (const Sample& s : samples) {
         const Rgb p = img.at(s.x, s.y);
-        EXPECT_TRUE(hasTone(p, s.tone)) << s.what << " at (" << s.x << ", " << s.y << ") should be "
-                                        << toneName(s.tone) << ", is " << int(p.r) << "," << int(p.g) << ","
-                                        << int(p.b);
+        EXPECT_TRUE(hasTone(p, s.tone)) << s.what << " at (" << s.x << ", " << s.y << ") should be " << toneName(s.tone)
+                                        << ", is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
     }
 }
 

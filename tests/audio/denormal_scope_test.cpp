@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio/denormal_scope.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 
 namespace pad::test {
 namespace {
@@ -38,7 +38,7 @@ TEST(DenormalScope, FlushesInsideAndRestoresAfter)
 
 TEST(DenormalScope, RenderLeavesTheCallersModeAsItFoundIt)
 {
-    Mixer mixer(18, 48000);
+    VoiceMixer mixer(18, 48000);
     std::vector<float> out(2 * 256);
     mixer.render(out.data(), 256);
     EXPECT_NE(tinyProduct(), 0.0f) << "the render left flush-to-zero on in its caller's thread";

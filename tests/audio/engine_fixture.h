@@ -8,9 +8,9 @@
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/sound_files.h"
 
 namespace pad::test {
@@ -29,7 +29,10 @@ protected:
     // Waits for the loader to answer every put, so the next render starts the voices at its first frame.
     void settle() { engine.loader().waitIdle(); }
     std::vector<float> render(long frames) { return device.render(static_cast<int>(frames)); }
-    std::vector<float> renderSeconds(double seconds) { return render(static_cast<long>(seconds * device.sampleRate())); }
+    std::vector<float> renderSeconds(double seconds)
+    {
+        return render(static_cast<long>(seconds * device.sampleRate()));
+    }
 
     MediaPlayer& player(int slot)
     {
@@ -38,8 +41,8 @@ protected:
         return *m_players[static_cast<std::size_t>(slot)];
     }
 
-    long fadeInFrames() const { return static_cast<long>(Mixer::FadeInSeconds * device.sampleRate() + 0.5); }
-    long fadeOutFrames() const { return static_cast<long>(Mixer::FadeOutSeconds * device.sampleRate() + 0.5); }
+    long fadeInFrames() const { return static_cast<long>(VoiceMixer::FadeInSeconds * device.sampleRate() + 0.5); }
+    long fadeOutFrames() const { return static_cast<long>(VoiceMixer::FadeOutSeconds * device.sampleRate() + 0.5); }
 
     TempFolder files;
     AudioEngine engine;

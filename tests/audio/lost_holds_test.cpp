@@ -9,7 +9,7 @@
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample.h"
 #include "platform/audio/voice.h"
 
@@ -21,7 +21,7 @@ namespace {
 // can tell the lost ones from the returned ones and free both.
 class HoldFlood {
 public:
-    explicit HoldFlood(Mixer& mixer) : m_mixer(mixer)
+    explicit HoldFlood(VoiceMixer& mixer) : m_mixer(mixer)
     {
         std::vector<float> frames(2 * 64, 0.25f);
         m_sample->append(frames.data(), 64);
@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    Mixer& m_mixer;
+    VoiceMixer& m_mixer;
     std::shared_ptr<Sample> m_sample = std::make_shared<Sample>();
     std::set<SampleHold*> m_made;
 };
@@ -65,15 +65,15 @@ TEST(LostHolds, AreCountedAndNamedInTheEndOfRunLine)
         int starts;
         bool anyLost;
     };
-    for (const Case c : {Case{100, false}, Case{static_cast<int>(Mixer::ReturnQueueCapacity) + 50, true}}) {
+    for (const Case c : {Case{100, false}, Case{static_cast<int>(VoiceMixer::ReturnQueueCapacity) + 50, true}}) {
         SCOPED_TRACE(c.starts);
         std::string said;
         {
             auto engine = std::make_unique<AudioEngine>(std::make_unique<ManualDevice>(44100, 256), 1);
-            HoldFlood flood(engine->mixer());
+            HoldFlood flood(engine->voiceMixer());
             flood.startMany(static_cast<ManualDevice&>(engine->device()), c.starts);
             const std::size_t lost = flood.lost();
-            EXPECT_EQ(engine->mixer().lostHolds(), lost);
+            EXPECT_EQ(engine->voiceMixer().lostHolds(), lost);
             EXPECT_EQ(lost > 0, c.anyLost);
             testing::internal::CaptureStderr();
             engine.reset();

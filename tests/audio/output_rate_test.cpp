@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/audio/audio_engine.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/reconnecting_output.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/private_server.h"
 #include "tests/audio/sound_files.h"
@@ -172,7 +172,7 @@ TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
     MediaPlayer looping(*engine, 1);
     looping.settings.setMode("loop", true);
     looping.setURL(tone);
-    ASSERT_TRUE(within(2000ms, [&] { return engine->mixer().activeVoices() > 0; }));
+    ASSERT_TRUE(within(2000ms, [&] { return engine->voiceMixer().activeVoices() > 0; }));
     ASSERT_TRUE(server.pactl("move-sink-input $(pactl list short sink-inputs | cut -f1 | head -n1) card48"));
     // The pad plays on at the old rate (the server converts it) rather than being cut or changing pitch.
     std::this_thread::sleep_for(1500ms);

@@ -10,7 +10,7 @@
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/reconnecting_output.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/private_server.h"
 #include "tests/audio/sound_files.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/audio/audio_engine.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/sound_files.h"
 
 int main(int argc, char** argv)

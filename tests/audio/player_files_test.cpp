@@ -76,14 +76,22 @@ const FileCase fileCases[] = {
     {"8 kHz.wav", Expect::Plays, [](const std::string& p) { toneFile(p, 8000, 2, 0.5, 440.0); }, 0.5, 440.0},
     {"1 Hz.wav", Expect::Fails, [](const std::string& p) { wavClaimingRate(p, 1); }},
     {"192 kHz.wav", Expect::Plays, [](const std::string& p) { toneFile(p, 192000, 2, 0.5, 440.0); }, 0.5, 440.0},
-    {"stereo.mp3", Expect::Plays,
-     [](const std::string& p) { writeMp3(p, 44100, 2, 22050, sine(440.0, 0.5)); }, 0.5, 440.0},
+    {"stereo.mp3", Expect::Plays, [](const std::string& p) { writeMp3(p, 44100, 2, 22050, sine(440.0, 0.5)); }, 0.5,
+     440.0},
     {"name with spaces & ünïcödé 音.mp3", Expect::Plays,
      [](const std::string& p) { writeMp3(p, 44100, 2, 22050, sine(440.0, 0.5)); }, 0.5, 440.0},
     {"truncated.mp3", Expect::Ends,
-     [](const std::string& p) { writeMp3(p, 44100, 2, 44100, sine(440.0, 0.5)); cut(p, 0.5); }, 1.0, 440.0},
+     [](const std::string& p) {
+         writeMp3(p, 44100, 2, 44100, sine(440.0, 0.5));
+         cut(p, 0.5);
+     },
+     1.0, 440.0},
     {"corrupt.mp3", Expect::Ends,
-     [](const std::string& p) { writeMp3(p, 44100, 2, 44100, sine(440.0, 0.5)); scramble(p); }, 1.0, 0.0},
+     [](const std::string& p) {
+         writeMp3(p, 44100, 2, 44100, sine(440.0, 0.5));
+         scramble(p);
+     },
+     1.0, 0.0},
 };
 
 class FileTest : public EngineTest, public ::testing::WithParamInterface<FileCase> {};
@@ -141,8 +149,8 @@ TEST(DecoderRates, ARateBeyondTheConvertersReachIsRefusedAtOpen)
     };
     TempFolder files;
     // 44100 / 256 = 172.3: the converter takes ratios up to 256.
-    for (const Case c : {Case{1, false}, Case{100, false}, Case{172, false}, Case{173, true}, Case{8000, true},
-                         Case{44100, true}}) {
+    for (const Case c :
+         {Case{1, false}, Case{100, false}, Case{172, false}, Case{173, true}, Case{8000, true}, Case{44100, true}}) {
         SCOPED_TRACE(c.rate);
         const std::string path = files.path(std::to_string(c.rate) + ".wav");
         wavClaimingRate(path, c.rate);

@@ -79,7 +79,8 @@ TEST_F(PlaybackTest, LoopRepeatsWithoutGapOrClickUntilClose)
     EXPECT_GT(soundingFrames(after), fadeOutFrames() / 2) << "faded, not cut";
     // The fade-out never jumps further than the tone's own steepest step (2 pi f A / rate = 0.031).
     for (long i = 1; i < fadeOutFrames(); ++i)
-        EXPECT_LE(std::fabs(after[static_cast<std::size_t>(i * 2)] - after[static_cast<std::size_t>((i - 1) * 2)]), 0.032);
+        EXPECT_LE(std::fabs(after[static_cast<std::size_t>(i * 2)] - after[static_cast<std::size_t>((i - 1) * 2)]),
+                  0.032);
     EXPECT_EQ(p.playState(), MediaPlayer::Undefined);
 }
 
@@ -101,10 +102,10 @@ const LoopCase LoopCases[] = {
     {"a cleared mode just after the put wins over the one before", {Step::LoopOn, Step::Put, Step::LoopOff}, false},
     {"mode set on while it plays once", {Step::Put, Step::LoopOff, Step::Play, Step::LoopOn}, false},
     {"mode set off while it loops", {Step::Put, Step::LoopOn, Step::Play, Step::LoopOff}, true},
-    {"a mode settled for an earlier start stays with it",
-     {Step::Put, Step::LoopOn, Step::LoopOff, Step::Put}, false},
+    {"a mode settled for an earlier start stays with it", {Step::Put, Step::LoopOn, Step::LoopOff, Step::Put}, false},
     {"the next start takes the mode set meanwhile",
-     {Step::Put, Step::LoopOff, Step::Play, Step::LoopOn, Step::Put}, true},
+     {Step::Put, Step::LoopOff, Step::Play, Step::LoopOn, Step::Put},
+     true},
 };
 
 TEST_F(PlaybackTest, TheLoopModeIsTheStartsOwn)
@@ -144,8 +145,9 @@ TEST_F(PlaybackTest, PuttingTheHeldFileAgainRestartsItFromTheBeginning)
     // A rising ramp: every frame's value tells where in the file it came from.
     const long length = 44100;
     const std::string path = files.path("ramp.wav");
-    writeSound(path, Rate, 2, length, [&](long i, int) { return static_cast<float>(0.9 * i / length); },
-               SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    writeSound(
+        path, Rate, 2, length, [&](long i, int) { return static_cast<float>(0.9 * i / length); },
+        SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     MediaPlayer& p = player(5);
     p.settings.setVolume(100);
     p.setURL(path);
@@ -195,13 +197,14 @@ TEST_F(PlaybackTest, EighteenPlayersSumAndTheMixNeverWrapsAround)
 {
     for (int slot = 0; slot < AudioEngine::DefaultSlots; ++slot) {
         const std::string path = files.path("dc" + std::to_string(slot) + ".wav");
-        writeSound(path, Rate, 2, 8820, constant(0.002f * static_cast<float>(slot + 1)), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        writeSound(path, Rate, 2, 8820, constant(0.002f * static_cast<float>(slot + 1)),
+                   SF_FORMAT_WAV | SF_FORMAT_FLOAT);
         player(slot).settings.setVolume(100);
         player(slot).setURL(path);
     }
     settle();
     auto out = render(4410);
-    EXPECT_EQ(engine.mixer().activeVoices(), AudioEngine::DefaultSlots);
+    EXPECT_EQ(engine.voiceMixer().activeVoices(), AudioEngine::DefaultSlots);
     EXPECT_NEAR(out[2000 * 2], 0.002 * (18 * 19 / 2), 1e-5);
     EXPECT_NEAR(out[2000 * 2 + 1], 0.002 * (18 * 19 / 2), 1e-5);
 
@@ -221,7 +224,7 @@ TEST_F(PlaybackTest, EighteenPlayersSumAndTheMixNeverWrapsAround)
             ASSERT_EQ(v, expected > 0 ? 1.0f : -1.0f) << "frame " << i;
         }
     }
-    EXPECT_GT(engine.mixer().clippedSamples(), 0u);
+    EXPECT_GT(engine.voiceMixer().clippedSamples(), 0u);
 }
 
 }  // namespace

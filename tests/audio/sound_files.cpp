@@ -46,7 +46,8 @@ void writeText(const std::string& path, const std::string& text)
 Signal sine(double hz, double amplitude, int rate)
 {
     return [hz, amplitude, rate](long frame, int) {
-        return static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(frame) / rate));
+        return static_cast<float>(amplitude *
+                                  std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(frame) / rate));
     };
 }
 
@@ -114,7 +115,8 @@ double rms(const std::vector<float>& stereo, int channel, long from, long to)
 {
     double sum = 0.0;
     for (long i = from; i < to; ++i)
-        sum += static_cast<double>(stereo[static_cast<std::size_t>(i * 2 + channel)]) * stereo[static_cast<std::size_t>(i * 2 + channel)];
+        sum += static_cast<double>(stereo[static_cast<std::size_t>(i * 2 + channel)]) *
+               stereo[static_cast<std::size_t>(i * 2 + channel)];
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 

@@ -14,8 +14,7 @@ namespace pad::test {
 using Signal = std::function<float(long frame, int channel)>;
 
 // Writes a file in the given libsndfile format (default 16-bit WAV); fails the test on error.
-void writeSound(const std::string& path, int rate, int channels, long frames, const Signal& value,
-                int format = 0);
+void writeSound(const std::string& path, int rate, int channels, long frames, const Signal& value, int format = 0);
 void writeMp3(const std::string& path, int rate, int channels, long frames, const Signal& value);
 void writeText(const std::string& path, const std::string& text);
 

@@ -14,10 +14,10 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/reconnecting_output.h"
 #include "platform/audio/sdl_device.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/sound_files.h"
 
@@ -67,7 +67,8 @@ TEST_P(ToneTest, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
 
     // Find the tone and measure its middle second.
     long start = 0;
-    while (start < static_cast<long>(recorded.size() / 2) && std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
+    while (start < static_cast<long>(recorded.size() / 2) &&
+           std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
         ++start;
     ASSERT_LT(start + 66150, static_cast<long>(recorded.size() / 2)) << "the tone did not arrive in time";
     const long from = start + 22050;
@@ -79,7 +80,7 @@ TEST_P(ToneTest, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
     // and the soak report them.
     EXPECT_NEAR(zeroCrossingHz(recorded, 0, from, to, 44100), 1000.0, 10.0);
     // Whether the mix ever waited for decoding depends on the machine's load too: a figure, not a verdict.
-    RecordProperty("frames_waited", std::to_string(engine->mixer().starvedFrames()));
+    RecordProperty("frames_waited", std::to_string(engine->voiceMixer().starvedFrames()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundServer, ToneTest, ::testing::Values(Output::Default, Output::Sdl),
@@ -100,9 +101,9 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
     ASSERT_TRUE(output.resting()) << output.describe();
     // The server takes the cork asynchronously: a last request may still come just after.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const uint64_t rendered = engine->mixer().framesRendered();
+    const uint64_t rendered = engine->voiceMixer().framesRendered();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(engine->mixer().framesRendered(), rendered) << "a resting output still asks for frames";
+    EXPECT_EQ(engine->voiceMixer().framesRendered(), rendered) << "a resting output still asks for frames";
 
     MonitorRecording monitor(1.2);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -112,7 +113,8 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
     EXPECT_FALSE(output.resting());
     const auto recorded = monitor.collect();
     long start = 0;
-    while (start < static_cast<long>(recorded.size() / 2) && std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
+    while (start < static_cast<long>(recorded.size() / 2) &&
+           std::fabs(recorded[static_cast<std::size_t>(start * 2)]) < 0.05f)
         ++start;
     ASSERT_LT(start + 11025, static_cast<long>(recorded.size() / 2)) << "the woken output played nothing";
     EXPECT_NEAR(rms(recorded, 0, start + 2205, start + 11025), 0.5 / std::sqrt(2.0), 0.01);
@@ -226,7 +228,7 @@ TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)
     for (int i = 0; i < 200 && player.playState() == MediaPlayer::Playing; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(player.playState(), MediaPlayer::Stopped);
-    EXPECT_GE(engine->mixer().framesRendered(), 4410u);
+    EXPECT_GE(engine->voiceMixer().framesRendered(), 4410u);
 }
 
 }  // namespace

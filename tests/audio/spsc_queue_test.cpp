@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "platform/audio/spsc_queue.h"
+#include "platform/lockfree/spsc_queue.h"
 
 namespace pad::test {
 namespace {

@@ -24,7 +24,7 @@
 namespace pad::test {
 namespace {
 
-constexpr double DifferenceBound = 1.0;           // of 255
+constexpr double DifferenceBound = 1.0;  // of 255
 constexpr double SharpnessLow = 0.97, SharpnessHigh = 1.03;
 
 struct Density {
@@ -32,7 +32,10 @@ struct Density {
     const char* factor;
     double ratio;
 };
-void PrintTo(const Density& d, std::ostream* os) { *os << "QT_SCALE_FACTOR=" << d.factor; }
+void PrintTo(const Density& d, std::ostream* os)
+{
+    *os << "QT_SCALE_FACTOR=" << d.factor;
+}
 
 struct Figures {
     double difference = 1e9;
@@ -44,7 +47,10 @@ struct Figures {
     }
 };
 
-int luma(QRgb p) { return (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p)) / 1000; }
+int luma(QRgb p)
+{
+    return (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p)) / 1000;
+}
 
 // Device pixels that a control covers (with a margin for frames and antialiased edges), as a mask of the
 // picture's size at the ratio.
@@ -90,7 +96,8 @@ Figures measure(const QImage& shown, const QImage& reference, const std::vector<
                 continue;
             ++f.compared;
             difference += (std::abs(qRed(s[x]) - qRed(r[x])) + std::abs(qGreen(s[x]) - qGreen(r[x])) +
-                           std::abs(qBlue(s[x]) - qBlue(r[x]))) / 3.0;
+                           std::abs(qBlue(s[x]) - qBlue(r[x]))) /
+                          3.0;
             if (free(x + 1, y)) {
                 edgesShown += std::abs(luma(s[x + 1]) - luma(s[x]));
                 edgesReference += std::abs(luma(r[x + 1]) - luma(r[x]));
@@ -139,10 +146,10 @@ protected:
         if (ratio == 1)
             return QImage(QString(PAD_SHARE_FOLDER) + "/panel.jpg").convertToFormat(QImage::Format_RGB32);
         const QString out = m_folder.filePath("reference.png");
-        const int status = QProcess::execute(PAD_RSVG_CONVERT, {"--width", QString::number(std::lround(1000 * ratio)),
-                                                                "--height", QString::number(std::lround(800 * ratio)),
-                                                                "--background-color", "white", "--output", out,
-                                                                PAD_PANEL_SVG});
+        const int status = QProcess::execute(PAD_RSVG_CONVERT,
+                                             {"--width", QString::number(std::lround(1000 * ratio)), "--height",
+                                              QString::number(std::lround(800 * ratio)), "--background-color", "white",
+                                              "--output", out, PAD_PANEL_SVG});
         EXPECT_EQ(status, 0) << "rsvg-convert";
         return QImage(out).convertToFormat(QImage::Format_RGB32);
     }
@@ -162,13 +169,16 @@ TEST_P(DensePanelTest, ThePictureIsAsSharpAsItsSourceAndThePadsOnTheirSquares)
     // verdict is on the figures of the last screenshot.
     Figures figures;
     QImage shown;
-    m_desk->waitForScreen([&](const QImage& s) {
-        figures = measure(s, wanted, covered);
-        return figures.within();
-    }, 20000, &shown);
+    m_desk->waitForScreen(
+        [&](const QImage& s) {
+            figures = measure(s, wanted, covered);
+            return figures.within();
+        },
+        20000, &shown);
     std::printf("QT_SCALE_FACTOR=%s: difference %.3f of 255 (bound %.1f), sharpness %.4f (bounds %.2f..%.2f), "
-                "%ld pixels compared\n", GetParam().factor, figures.difference, DifferenceBound, figures.sharpness,
-                SharpnessLow, SharpnessHigh, figures.compared);
+                "%ld pixels compared\n",
+                GetParam().factor, figures.difference, DifferenceBound, figures.sharpness, SharpnessLow, SharpnessHigh,
+                figures.compared);
     ASSERT_EQ(shown.size(), QSize(2000, 1600));
     EXPECT_LE(figures.difference, DifferenceBound);
     EXPECT_GE(figures.sharpness, SharpnessLow);

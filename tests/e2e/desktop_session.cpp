@@ -15,7 +15,10 @@ namespace {
 constexpr int ServerStartMs = 30000;
 constexpr int WindowShowsMs = 40000;
 
-bool have(const QString& tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
+bool have(const QString& tool)
+{
+    return !QStandardPaths::findExecutable(tool).isEmpty();
+}
 
 void stop(QProcess& process)
 {
@@ -49,7 +52,8 @@ QStringList DesktopSession::missingTools(const Options& options)
     if (options.windowManager)
         tools << "openbox";
     if (options.sound == Sound::EnvironmentServer)
-        tools << "parec" << "pactl";
+        tools << "parec"
+              << "pactl";
     QStringList missing;
     for (const QString& tool : tools)
         if (!have(tool))
@@ -83,21 +87,25 @@ std::string DesktopSession::startDesktop()
     if (!m_server.waitForStarted(ServerStartMs))
         return "Xvfb did not start";
     QByteArray number;
-    pollUntil([&] {
-        m_server.waitForReadyRead(100);
-        number += m_server.readAllStandardOutput();
-        return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-    }, ServerStartMs, 0);
+    pollUntil(
+        [&] {
+            m_server.waitForReadyRead(100);
+            number += m_server.readAllStandardOutput();
+            return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+        },
+        ServerStartMs, 0);
     if (number.trimmed().isEmpty())
         return "Xvfb gave no display number: " + m_server.readAllStandardError().toStdString();
     m_display = ":" + QString::fromLatin1(number).trimmed();
 
     // The display answers a client once its server has set itself up.
-    const bool answers = pollUntil([&] {
-        bool ok = false;
-        run("xprop", {"-root", "-len", "0", "_NET_SUPPORTING_WM_CHECK"}, 5000, &ok);
-        return ok;
-    }, ServerStartMs, 50);
+    const bool answers = pollUntil(
+        [&] {
+            bool ok = false;
+            run("xprop", {"-root", "-len", "0", "_NET_SUPPORTING_WM_CHECK"}, 5000, &ok);
+            return ok;
+        },
+        ServerStartMs, 50);
     if (!answers)
         return "the X server on " + m_display.toStdString() + " never answered";
     if (!m_options.windowManager)
@@ -111,13 +119,15 @@ std::string DesktopSession::startDesktop()
     // The manager is in charge once it has named itself on the root window. Each look is bounded on its own, so
     // that one that hangs (the manager may hold the server while it starts) is followed by another; a manager
     // that gave up is started again.
-    const bool managing = pollUntil([&] {
-        if (m_windowManager.state() == QProcess::NotRunning || m_windowManager.waitForFinished(0)) {
-            m_windowManager.start("openbox", {"--sm-disable"});
-            m_windowManager.waitForStarted(ServerStartMs);
-        }
-        return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000).contains("window id");
-    }, ServerStartMs, 50);
+    const bool managing = pollUntil(
+        [&] {
+            if (m_windowManager.state() == QProcess::NotRunning || m_windowManager.waitForFinished(0)) {
+                m_windowManager.start("openbox", {"--sm-disable"});
+                m_windowManager.waitForStarted(ServerStartMs);
+            }
+            return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000).contains("window id");
+        },
+        ServerStartMs, 50);
     if (managing)
         return {};
     QFile log(m_folder.filePath("openbox.log"));
@@ -153,12 +163,14 @@ std::string DesktopSession::startProgram(const QString& program)
     m_program.start(program, m_options.programArguments);
     if (!m_program.waitForStarted(ServerStartMs))
         return "the program did not start: " + m_program.errorString().toStdString();
-    const bool shown = pollUntil([&] {
-        const QStringList windows = programWindows();
-        if (!windows.isEmpty())
-            m_panelWindow = windows.front();
-        return m_program.state() == QProcess::NotRunning || !windows.isEmpty();
-    }, WindowShowsMs, 50);
+    const bool shown = pollUntil(
+        [&] {
+            const QStringList windows = programWindows();
+            if (!windows.isEmpty())
+                m_panelWindow = windows.front();
+            return m_program.state() == QProcess::NotRunning || !windows.isEmpty();
+        },
+        WindowShowsMs, 50);
     if (!shown || m_program.state() == QProcess::NotRunning)
         return std::string("the panel never showed; the program ") +
                (m_program.state() == QProcess::NotRunning ? "ended" : "runs") + ":\n" + programOutput();
@@ -190,7 +202,8 @@ void DesktopSession::click(QPoint at, int button)
 
 void DesktopSession::mouseDown(QPoint at, int button)
 {
-    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", QString::number(button)});
+    run("xdotool",
+        {"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", QString::number(button)});
 }
 
 void DesktopSession::mouseUp(QPoint at, int button)
@@ -219,10 +232,12 @@ QImage DesktopSession::screenshot()
 bool DesktopSession::waitForScreen(const std::function<bool(const QImage&)>& shows, int withinMs, QImage* last)
 {
     QImage image;
-    const bool seen = pollUntil([&] {
-        image = screenshot();
-        return !image.isNull() && shows(image);
-    }, withinMs);
+    const bool seen = pollUntil(
+        [&] {
+            image = screenshot();
+            return !image.isNull() && shows(image);
+        },
+        withinMs);
     if (last)
         *last = image;
     return seen;

@@ -41,9 +41,8 @@ void say(const QByteArray& line)
 
 xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name),
-                              nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -54,7 +53,8 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
 class AnswerReader : public QAbstractNativeEventFilter {
 public:
     explicit AnswerReader(xcb_connection_t* connection)
-        : m_status(atomNamed(connection, "XdndStatus")), m_finished(atomNamed(connection, "XdndFinished"))
+        : m_status(atomNamed(connection, "XdndStatus")),
+          m_finished(atomNamed(connection, "XdndFinished"))
     {
     }
 
@@ -92,7 +92,8 @@ class SourceWindow : public QWidget {
 public:
     SourceWindow(QList<QUrl> files, AnswerReader& answers)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-          m_files(std::move(files)), m_answers(answers)
+          m_files(std::move(files)),
+          m_answers(answers)
     {
         setWindowTitle("drop source");
         resize(120, 80);

@@ -33,7 +33,10 @@ constexpr double Amplitude = 0.5;
 // Bounds against a hang for one answer of the panel, and for the drag's end.
 constexpr int AnswersWithinMs = 20000;
 
-long frames(double seconds) { return static_cast<long>(seconds * 44100); }
+long frames(double seconds)
+{
+    return static_cast<long>(seconds * 44100);
+}
 
 // The source's top left corner: on the light-blue area beyond the 1000 x 800 picture, clear of every control.
 const QPoint SourceAt{1100, 60};
@@ -177,8 +180,8 @@ protected:
             for (int k = 1; k <= steps && answered; ++k) {
                 const std::size_t from = source.linesSoFar();
                 moveTo(at + (next - at) * k / steps);
-                const auto status = source.waitForLine(
-                    [](const std::string& l) { return l.starts_with("status "); }, from, AnswersWithinMs);
+                const auto status = source.waitForLine([](const std::string& l) { return l.starts_with("status "); },
+                                                       from, AnswersWithinMs);
                 answered = status.has_value();
                 answer = answered ? status->substr(7) : "";
             }
@@ -190,8 +193,8 @@ protected:
             [](const std::string& l) { return l == "copy" || l == "ignore" || l == "other"; }, 0, AnswersWithinMs);
         outcome.result = result.value_or("");
         if (outcome.result == "copy") {
-            const auto finished = source.waitForLine(
-                [](const std::string& l) { return l.starts_with("finished "); }, 0, AnswersWithinMs);
+            const auto finished = source.waitForLine([](const std::string& l) { return l.starts_with("finished "); }, 0,
+                                                     AnswersWithinMs);
             outcome.finished = finished.value_or("");
         }
         source.waitForEnd(AnswersWithinMs);
@@ -245,8 +248,8 @@ TEST_F(DropTest, AFileDroppedOnASamplePickerIsHeardOnItsPad)
 {
     // Onto picker 7 by its right edge, and on to its centre.
     const QRect picker = controlBox("Command21", 6);
-    const DropOutcome outcome =
-        drop({tone("drop tone.wav")}, {{picker.right() - 2, picker.center().y()}, picker.center()});
+    const DropOutcome outcome = drop({tone("drop tone.wav")},
+                                     {{picker.right() - 2, picker.center().y()}, picker.center()});
     EXPECT_EQ(outcome.answers, (std::vector<std::string>{"copy", "copy"})) << outcome.report;
     ASSERT_EQ(outcome.result, "copy") << outcome.report;
     EXPECT_EQ(outcome.finished, "finished copy") << outcome.report;

@@ -58,11 +58,13 @@ protected:
     bool jackHears(bool heard = true, int withinMs = ShowsWithinMs)
     {
         m_listener->takeLoudest();
-        return pollUntil([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const float loudest = m_listener->takeLoudest();
-            return heard ? loudest > Heard : loudest < Silence;
-        }, withinMs, 1);
+        return pollUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const float loudest = m_listener->takeLoudest();
+                return heard ? loudest > Heard : loudest < Silence;
+            },
+            withinMs, 1);
     }
 
     std::unique_ptr<MidiServer> m_server;

@@ -24,10 +24,22 @@ QRect twips(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(left + width) - px(left), px(top + height) - px(top));
 }
 
-QRect padBox(int n) { return twips(ColumnLeft[(n - 1) % 4], RowTop[(n - 1) / 4], 855, 855); }
-QRect checkBoxOf(int n) { return twips(ColumnLeft[(n - 1) % 4] + 720, RowTop[(n - 1) / 4] - 240, 255, 255); }
-QRect optionOf(int n) { return twips(ColumnLeft[(n - 1) % 4], RowTop[(n - 1) / 4] + 600, 255, 210); }
-QRect pickerOf(int i) { return twips(9480 + 480 * (i % 4), 4800 + 360 * (i / 4), 375, 210); }
+QRect padBox(int n)
+{
+    return twips(ColumnLeft[(n - 1) % 4], RowTop[(n - 1) / 4], 855, 855);
+}
+QRect checkBoxOf(int n)
+{
+    return twips(ColumnLeft[(n - 1) % 4] + 720, RowTop[(n - 1) / 4] - 240, 255, 255);
+}
+QRect optionOf(int n)
+{
+    return twips(ColumnLeft[(n - 1) % 4], RowTop[(n - 1) / 4] + 600, 255, 210);
+}
+QRect pickerOf(int i)
+{
+    return twips(9480 + 480 * (i % 4), 4800 + 360 * (i / 4), 375, 210);
+}
 
 // The share of the box's pixels that show exactly the colour.
 double shareOf(const QImage& image, const QRect& box, const QColor& colour)
@@ -52,7 +64,10 @@ int inkWidth(const QImage& image, const QRect& box)
     return first < 0 ? 0 : last - first + 1;
 }
 
-QImage region(const QImage& image, const QRect& box) { return image.copy(box); }
+QImage region(const QImage& image, const QRect& box)
+{
+    return image.copy(box);
+}
 
 using LayoutTest = SilentPanelTest;
 
@@ -110,8 +125,8 @@ TEST_F(LayoutTest, ThePictureShowsUnscaledWhereNoControlLies)
                 continue;
             if (++differing <= 5)
                 differences += ("(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
-                                      describe(screen.pixelColor(x, y)) + ", the picture " +
-                                 describe(picture.pixelColor(x, y)) + "; ");
+                                describe(screen.pixelColor(x, y)) + ", the picture " +
+                                describe(picture.pixelColor(x, y)) + "; ");
         }
     EXPECT_GT(compared, 20000);
     EXPECT_EQ(differing, 0) << "points that differ from the picture, the first: " << differences;
@@ -176,10 +191,10 @@ TEST_F(LayoutTest, EveryControlShowsItsLookAtItsPlace)
         EXPECT_GE(shareOf(screen, inside, look.colour), look.share) << look.what;
     }
     // The standard buttons have the toolkit's ordinary light face, and the background pads its button face.
-    const QRect faces[] = {twips(9480, 6240, 375, 210),   twips(10200, 6240, 375, 210), twips(11880, 6360, 255, 210),
-                           twips(12240, 6360, 255, 210),  twips(9720, 7080, 375, 255),  twips(9720, 7440, 375, 255),
-                           twips(9480, 7080, 255, 615),   twips(10080, 7080, 255, 615), twips(3000, 9000, 735, 375),
-                           twips(2760, 4560, 375, 195),   twips(3720, 4560, 375, 195)};
+    const QRect faces[] = {twips(9480, 6240, 375, 210),  twips(10200, 6240, 375, 210), twips(11880, 6360, 255, 210),
+                           twips(12240, 6360, 255, 210), twips(9720, 7080, 375, 255),  twips(9720, 7440, 375, 255),
+                           twips(9480, 7080, 255, 615),  twips(10080, 7080, 255, 615), twips(3000, 9000, 735, 375),
+                           twips(2760, 4560, 375, 195),  twips(3720, 4560, 375, 195)};
     for (const QRect& face : faces) {
         const QRect inside = face.adjusted(3, 3, -3, -3);
         EXPECT_GT(lightPixels(screen, inside), inside.width() * inside.height() / 2)

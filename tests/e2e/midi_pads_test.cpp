@@ -36,7 +36,8 @@ protected:
     {
         HeardPanelTest::prepare();
         // The sound is measured at the pulse server's monitor, also where the program could play to JACK.
-        m_programArguments << "--output" << "pulse";
+        m_programArguments << "--output"
+                           << "pulse";
         ::unsetenv("JACK_DEFAULT_SERVER");
         m_server = std::make_unique<MidiServer>(256);
         if (m_server->skip())
@@ -139,8 +140,14 @@ TEST_F(NoVelocityTest, EveryNoteOnPlaysThePadAsSet)
 
 // The controller's lights, as a client connected to the output port receives them.
 using Message = NoteReceiver::Message;
-Message lightOn(int note, int channel) { return {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note), 127}; }
-Message lightOff(int note, int channel) { return {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(note), 0}; }
+Message lightOn(int note, int channel)
+{
+    return {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note), 127};
+}
+Message lightOff(int note, int channel)
+{
+    return {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(note), 0};
+}
 
 TEST_F(MidiPadsTest, TheControllersLightsFollowThePadsButtons)
 {
@@ -231,7 +238,8 @@ protected:
         ASSERT_TRUE(m_state.isValid());
         QProcess start;
         start.setProcessEnvironment(scriptEnvironment());
-        start.start("bash", {"-c", "source '" PAD_SOURCE_DIR "/tools/midi-server.sh' start && echo $JACK_DEFAULT_SERVER"});
+        start.start("bash",
+                    {"-c", "source '" PAD_SOURCE_DIR "/tools/midi-server.sh' start && echo $JACK_DEFAULT_SERVER"});
         ASSERT_TRUE(start.waitForFinished(30000));
         ASSERT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
         ::setenv("JACK_DEFAULT_SERVER", start.readAllStandardOutput().trimmed().constData(), 1);

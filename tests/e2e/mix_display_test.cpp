@@ -60,7 +60,10 @@ protected:
     double m_thumbAt0 = 0, m_thumbAt10 = 0;
 };
 
-bool within(int value, int expected, int tolerance = 1) { return std::abs(value - expected) <= tolerance; }
+bool within(int value, int expected, int tolerance = 1)
+{
+    return std::abs(value - expected) <= tolerance;
+}
 
 TEST_F(MixDisplayTest, StartsFromThePadBank)
 {
@@ -80,27 +83,37 @@ TEST_F(MixDisplayTest, FollowsTheMixButtonsThePadSliderAndTheChoiceOfPad)
     Display d{};
 
     // Pad 1 is selected at start-up: six "^" from 50 make 56, a bar 4 pixels taller, and the slider shows 4.
-    EXPECT_TRUE(clickAndSee("Command23", 6, [&](const Display& x) {
-        return within(x.barTop[0], volumeBarTopFor(56)) && padSliderValue(x) == 4;
-    }, &d)) << "bar top " << d.barTop[0] << ", slider " << padSliderValue(d);
+    EXPECT_TRUE(clickAndSee(
+        "Command23", 6,
+        [&](const Display& x) { return within(x.barTop[0], volumeBarTopFor(56)) && padSliderValue(x) == 4; }, &d))
+        << "bar top " << d.barTop[0] << ", slider " << padSliderValue(d);
     EXPECT_TRUE(within(d.barTop[1], volumeBarTopFor(50))) << "pad 2's bar stays";
 
-    EXPECT_TRUE(clickAndSee("Command24", 6, [&](const Display& x) {
-        return within(x.barTop[0], volumeBarTopFor(50)) && padSliderValue(x) == 5;
-    }, &d)) << "bar top " << d.barTop[0] << ", slider " << padSliderValue(d);
+    EXPECT_TRUE(clickAndSee(
+        "Command24", 6,
+        [&](const Display& x) { return within(x.barTop[0], volumeBarTopFor(50)) && padSliderValue(x) == 5; }, &d))
+        << "bar top " << d.barTop[0] << ", slider " << padSliderValue(d);
 
     // Three ">" move the marker 30 balance steps right (20 pixels) and pad 1's lamp 4 pixels.
-    EXPECT_TRUE(clickAndSee("Command26", 3, [&](const Display& x) {
-        return within(x.markerLeft, panMarkerLeftFor(30)) && within(x.lampLeft[0], panLampLeftFor(0, 30));
-    }, &d)) << "marker " << d.markerLeft << ", lamp " << d.lampLeft[0];
+    EXPECT_TRUE(clickAndSee(
+        "Command26", 3,
+        [&](const Display& x) {
+            return within(x.markerLeft, panMarkerLeftFor(30)) && within(x.lampLeft[0], panLampLeftFor(0, 30));
+        },
+        &d))
+        << "marker " << d.markerLeft << ", lamp " << d.lampLeft[0];
 
     // Choosing pad 5 shows its balance on the marker; each lamp goes on showing its own pad.
     click(controlCentre("Option1", 4));
-    EXPECT_TRUE(desk().waitForScreen([&](const QImage& s) { return isSelected(s, controlBox("Option1", 4)); },
-                                     ShowsWithinMs));
-    EXPECT_TRUE(clickAndSee("Command25", 2, [&](const Display& x) {
-        return within(x.markerLeft, panMarkerLeftFor(-20)) && within(x.lampLeft[4], panLampLeftFor(4, -20));
-    }, &d)) << "marker " << d.markerLeft << ", pad 5's lamp " << d.lampLeft[4];
+    EXPECT_TRUE(
+        desk().waitForScreen([&](const QImage& s) { return isSelected(s, controlBox("Option1", 4)); }, ShowsWithinMs));
+    EXPECT_TRUE(clickAndSee(
+        "Command25", 2,
+        [&](const Display& x) {
+            return within(x.markerLeft, panMarkerLeftFor(-20)) && within(x.lampLeft[4], panLampLeftFor(4, -20));
+        },
+        &d))
+        << "marker " << d.markerLeft << ", pad 5's lamp " << d.lampLeft[4];
     EXPECT_TRUE(within(d.lampLeft[0], panLampLeftFor(0, 30))) << "pad 1's lamp stays: " << d.lampLeft[0];
 
     // A click in the pad slider's channel above the thumb moves it one step up, from 5 to 4, and its release
@@ -108,10 +121,12 @@ TEST_F(MixDisplayTest, FollowsTheMixButtonsThePadSliderAndTheChoiceOfPad)
     const QRect slider = controlBox("Slider2");
     click({slider.center().x(), slider.top() + 8});
     QImage last;
-    EXPECT_TRUE(desk().waitForScreen([&](const QImage& s) {
-        const Display x = read(s);
-        return padSliderValue(x) == 4 && within(x.barTop[4], volumeBarTopFor(60));
-    }, ShowsWithinMs, &last));
+    EXPECT_TRUE(desk().waitForScreen(
+        [&](const QImage& s) {
+            const Display x = read(s);
+            return padSliderValue(x) == 4 && within(x.barTop[4], volumeBarTopFor(60));
+        },
+        ShowsWithinMs, &last));
     d = read(last);
     EXPECT_EQ(padSliderValue(d), 4);
     EXPECT_TRUE(within(d.barTop[4], volumeBarTopFor(60))) << "pad 5's bar top " << d.barTop[4];

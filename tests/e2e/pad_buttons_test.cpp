@@ -13,12 +13,14 @@ using PadButtonsTest = SilentPanelTest;
 template <class TickedOf>
 bool loopBoxesBecome(DesktopSession& desk, TickedOf tickedOf, QImage* last = nullptr)
 {
-    return desk.waitForScreen([&](const QImage& s) {
-        for (int n = 1; n <= 16; ++n)
-            if (isTicked(s, loopBox(n)) != tickedOf(n))
-                return false;
-        return true;
-    }, ShowsWithinMs, last);
+    return desk.waitForScreen(
+        [&](const QImage& s) {
+            for (int n = 1; n <= 16; ++n)
+                if (isTicked(s, loopBox(n)) != tickedOf(n))
+                    return false;
+            return true;
+        },
+        ShowsWithinMs, last);
 }
 
 TEST_F(PadButtonsTest, TheLoopButtonsSetAndClearEveryFlag)

@@ -18,8 +18,14 @@ namespace {
 constexpr double Silence = 1e-3;
 constexpr double StartGain = 0.25;
 
-void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-long frames(double seconds) { return static_cast<long>(seconds * 44100); }
+void sleepFor(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+long frames(double seconds)
+{
+    return static_cast<long>(seconds * 44100);
+}
 
 class PadsHeardTest : public HeardPanelTest {
 protected:
@@ -137,8 +143,8 @@ TEST_F(PadsHeardTest, AMixChangeIsHeardAtOnceOnThePlayingPad)
     // Ten ">" put the balance at 100: the left falls silent, the right keeps its level.
     for (int k = 0; k < 10; ++k)
         clickControl("Command26");
-    ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return panMarkerLeft(s) == panMarkerLeftFor(100); },
-                                     ShowsWithinMs));
+    ASSERT_TRUE(
+        desk().waitForScreen([](const QImage& s) { return panMarkerLeft(s) == panMarkerLeftFor(100); }, ShowsWithinMs));
     const auto [leftAt100, rightAt100] = hear();
     EXPECT_LT(leftAt100, 0.01 * right) << "left at balance 100";
     EXPECT_NEAR(rightAt100 / right, 1.0, 0.15) << "right at balance 100";
@@ -147,8 +153,8 @@ TEST_F(PadsHeardTest, AMixChangeIsHeardAtOnceOnThePlayingPad)
     // hundredth instead of a quarter.
     const QRect slider = controlBox("Slider2");
     click({slider.center().x(), slider.top() + 8});
-    ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return volumeBarTop(s, 0) == volumeBarTopFor(10); },
-                                     ShowsWithinMs));
+    ASSERT_TRUE(
+        desk().waitForScreen([](const QImage& s) { return volumeBarTop(s, 0) == volumeBarTopFor(10); }, ShowsWithinMs));
     const auto [leftAt10, rightAt10] = hear();
     EXPECT_NEAR(rightAt10 / right, 0.01 / 0.25, 0.015) << "right at volume 10";
     EXPECT_LT(leftAt10, 0.01 * right);

@@ -44,8 +44,11 @@ protected:
         const std::string started = m_desk->startProgram(PAD_PROGRAM);
         ASSERT_EQ(started, "");
         // The first paint: the picture is there once the top left corner is no longer the empty screen.
-        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return !near(colourAt(s, {500, 60}), Black); },
-                                         ShowsWithinMs))
+        ASSERT_TRUE(desk().waitForScreen(
+            [](const QImage& s) {
+                return !near(colourAt(s, {500, 60}), Black);
+            },
+            ShowsWithinMs))
             << "the panel never painted";
     }
 
@@ -69,31 +72,34 @@ protected:
     // Polls until pad n's button shows the colour.
     bool padBecomes(int n, const QColor& colour, int withinMs = ShowsWithinMs)
     {
-        return desk().waitForScreen([&](const QImage& s) { return near(colourAt(s, padCentre(n)), colour); },
-                                    withinMs);
+        return desk().waitForScreen([&](const QImage& s) { return near(colourAt(s, padCentre(n)), colour); }, withinMs);
     }
     // Polls until every pad shows the colour that the function names for it.
     template <class ColourOf>
     bool padsBecome(ColourOf colourOf, QImage* last = nullptr, int withinMs = ShowsWithinMs)
     {
-        return desk().waitForScreen([&](const QImage& s) {
-            for (int n = 1; n <= 16; ++n)
-                if (!near(colourAt(s, padCentre(n)), colourOf(n)))
-                    return false;
-            return true;
-        }, withinMs, last);
+        return desk().waitForScreen(
+            [&](const QImage& s) {
+                for (int n = 1; n <= 16; ++n)
+                    if (!near(colourAt(s, padCentre(n)), colourOf(n)))
+                        return false;
+                return true;
+            },
+            withinMs, last);
     }
 
     // "Loop ALL", and waits until every loop box shows its tick: pads started after it play on until stopped.
     void loopEveryPad()
     {
         clickControl("Command17");
-        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) {
-            for (int n = 1; n <= 16; ++n)
-                if (!isTicked(s, loopBox(n)))
-                    return false;
-            return true;
-        }, ShowsWithinMs));
+        ASSERT_TRUE(desk().waitForScreen(
+            [](const QImage& s) {
+                for (int n = 1; n <= 16; ++n)
+                    if (!isTicked(s, loopBox(n)))
+                        return false;
+                return true;
+            },
+            ShowsWithinMs));
     }
 
     // Where the build put the program's kit and pictures.

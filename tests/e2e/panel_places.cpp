@@ -8,7 +8,10 @@ namespace pad::test {
 
 namespace {
 
-QRect toRect(const PixelBox& box) { return QRect(box.x, box.y, box.width, box.height); }
+QRect toRect(const PixelBox& box)
+{
+    return QRect(box.x, box.y, box.width, box.height);
+}
 
 }  // namespace
 

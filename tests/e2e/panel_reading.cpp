@@ -8,7 +8,10 @@ namespace pad::test {
 
 namespace {
 
-int pixels(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int pixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 constexpr int LampRowTops[] = {2870, 3045, 3215, 3385};
 

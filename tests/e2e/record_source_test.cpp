@@ -88,14 +88,14 @@ protected:
         click(rec, 3);
         // The menu opens below and right of the pointer.
         const QRect where(rec + QPoint(4, 4), QSize(120, 40));
-        ASSERT_TRUE(desk().waitForScreen([&](const QImage& s) { return s.copy(where) != before.copy(where); },
-                                         ShowsWithinMs))
+        ASSERT_TRUE(
+            desk().waitForScreen([&](const QImage& s) { return s.copy(where) != before.copy(where); }, ShowsWithinMs))
             << "no menu";
         for (int i = 0; i < entry; ++i)
             desk().pressKey("Down");
         desk().pressKey("Return");
-        ASSERT_TRUE(desk().waitForScreen([&](const QImage& s) { return s.copy(where) == before.copy(where); },
-                                         ShowsWithinMs))
+        ASSERT_TRUE(
+            desk().waitForScreen([&](const QImage& s) { return s.copy(where) == before.copy(where); }, ShowsWithinMs))
             << "the menu stays open";
     }
 
@@ -129,8 +129,8 @@ TEST_F(RecordSourceTest, TheSoundInputHoldsTheMonitorAndThePadsTakeHoldsOnlyTheM
     const double toneInInput = amplitudeAt(input.stereo, 44100, ToneHz);
     const double toneInMix = amplitudeAt(mix.stereo, 44100, ToneHz);
     const double toneInInputAgain = amplitudeAt(inputAgain.stereo, 44100, ToneHz);
-    std::printf("5 kHz tone: %.3f in the input take, %.4f in the mix take, %.3f in the input take again\n",
-                toneInInput, toneInMix, toneInInputAgain);
+    std::printf("5 kHz tone: %.3f in the input take, %.4f in the mix take, %.3f in the input take again\n", toneInInput,
+                toneInMix, toneInInputAgain);
     EXPECT_GT(toneInInput, 0.3);
     EXPECT_GT(toneInInputAgain, 0.3);
     EXPECT_LT(toneInMix, 0.03);

@@ -70,12 +70,14 @@ TEST_F(RecordingTest, ATakeOfWhatThePadsPlayIsSavedAsADatedWav)
     std::set<QRgb> recColours;
     QImage last;
     const QPoint rec = controlCentre("rec") + QPoint(0, 8);
-    desk().waitForScreen([&](const QImage& s) {
-        if (darkPixels(s, clock()) < clock().width() * clock().height())
-            readings.insert(pixelsOf(s, clock()));
-        recColours.insert(colourAt(s, rec).rgb());
-        return readings.size() >= 4;
-    }, 15000, &last);
+    desk().waitForScreen(
+        [&](const QImage& s) {
+            if (darkPixels(s, clock()) < clock().width() * clock().height())
+                readings.insert(pixelsOf(s, clock()));
+            recColours.insert(colourAt(s, rec).rgb());
+            return readings.size() >= 4;
+        },
+        15000, &last);
     EXPECT_GE(readings.size(), 4u) << "the clock runs";
     EXPECT_TRUE(recColours.count(Red.rgb()) && recColours.count(LightRed.rgb())) << "rec blinks";
 

@@ -18,7 +18,10 @@ constexpr double PadTone = 1234.0;
 constexpr double BackgroundTone = 660.0;
 constexpr double Amplitude = 0.5;
 
-long frames(double seconds) { return static_cast<long>(seconds * 44100); }
+long frames(double seconds)
+{
+    return static_cast<long>(seconds * 44100);
+}
 
 // Whether the stretch crosses zero at the tone's rate, within 1 %, in at least six of its eighths: a steady tone,
 // not a drum. Two eighths may go wrong where a starved output on a loaded machine leaves a gap.
@@ -45,7 +48,8 @@ protected:
     void choose(std::string_view picker, int index, const QString& title, const std::string& path)
     {
         clickControl(picker, index);
-        ASSERT_TRUE(desk().waitForWindowNamed(title, true, ShowsWithinMs)) << "no dialog titled " << title.toStdString();
+        ASSERT_TRUE(desk().waitForWindowNamed(title, true, ShowsWithinMs))
+            << "no dialog titled " << title.toStdString();
         desk().typeText(QString::fromStdString(path));
         desk().pressKey("Return");
         ASSERT_TRUE(desk().waitForWindowNamed(title, false, ShowsWithinMs)) << "the dialog stayed open";
@@ -146,8 +150,8 @@ TEST_F(KitAtStartTest, TheKitFolderPlaysInPlaceOfTheProgramsKitAndAMissingFileLe
 
     const QPoint background = controlCentre("bCommand1");
     clickControl("bCommand1");
-    ASSERT_TRUE(desk().waitForScreen([&](const QImage& s) { return near(colourAt(s, background), Red); },
-                                     ShowsWithinMs));
+    ASSERT_TRUE(
+        desk().waitForScreen([&](const QImage& s) { return near(colourAt(s, background), Red); }, ShowsWithinMs));
     const std::vector<float> loop = listen(1.0);
     ASSERT_GT(frameCount(loop), frames(0.8));
     EXPECT_TRUE(steadyTone(loop, BackgroundTone, frames(0.1), frames(0.8)))

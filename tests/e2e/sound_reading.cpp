@@ -89,7 +89,10 @@ std::vector<float> listen(double seconds)
     return capture.stop();
 }
 
-long frameCount(const std::vector<float>& stereo) { return static_cast<long>(stereo.size() / 2); }
+long frameCount(const std::vector<float>& stereo)
+{
+    return static_cast<long>(stereo.size() / 2);
+}
 
 double loudest(const std::vector<float>& stereo, long from, long to)
 {
@@ -125,7 +128,8 @@ SampleFacts readSample(const std::string& path)
     for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;)
         for (sf_count_t f = 0; f < got; ++f)
             for (int c = 0; c < 2; ++c)
-                facts.stereo.push_back(block[static_cast<std::size_t>(f * info.channels + std::min(c, info.channels - 1))]);
+                facts.stereo.push_back(
+                    block[static_cast<std::size_t>(f * info.channels + std::min(c, info.channels - 1))]);
     sf_close(file);
     const long frames = frameCount(facts.stereo);
     facts.seconds = info.samplerate ? static_cast<double>(frames) / info.samplerate : 0;

@@ -25,8 +25,7 @@ TEST_F(WindowTest, MinimiseHidesThePanelAndStopsNothing)
 
     clickControl("Command27");
     const QString window = desk().panelWindow();
-    EXPECT_TRUE(pollUntil([&] { return desk().windowProperty(window, "WM_STATE").contains("Iconic"); },
-                          ShowsWithinMs))
+    EXPECT_TRUE(pollUntil([&] { return desk().windowProperty(window, "WM_STATE").contains("Iconic"); }, ShowsWithinMs))
         << desk().windowProperty(window, "WM_STATE").toStdString();
     EXPECT_FALSE(desk().panelIsMapped());
     EXPECT_TRUE(near(colourAt(shot(), {500, 60}), Black)) << "the panel no longer shows";
@@ -37,8 +36,11 @@ TEST_F(WindowTest, MinimiseHidesThePanelAndStopsNothing)
     desk().run("xdotool", {"windowactivate", window});
     ASSERT_TRUE(pollUntil([&] { return desk().panelIsMapped(); }, ShowsWithinMs)) << "restored by the manager";
     QImage restored;
-    ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return !near(colourAt(s, {500, 60}), Black); },
-                                     ShowsWithinMs, &restored));
+    ASSERT_TRUE(desk().waitForScreen(
+        [](const QImage& s) {
+            return !near(colourAt(s, {500, 60}), Black);
+        },
+        ShowsWithinMs, &restored));
     // The first picture after the restore shows the panel as it is now: pad 1 ended while hidden, pad 2 plays.
     EXPECT_TRUE(near(colourAt(restored, padCentre(1)), Black)) << describe(colourAt(restored, padCentre(1)));
     EXPECT_TRUE(near(colourAt(restored, padCentre(2)), Red)) << describe(colourAt(restored, padCentre(2)));

@@ -16,17 +16,24 @@ namespace {
 using Message = std::array<int, 3>;
 using Messages = std::vector<Message>;
 
-Message on(int note, int channel = 0) { return {0x90 | channel, note, 127}; }
-Message off(int note, int channel = 0) { return {0x80 | channel, note, 0}; }
+Message on(int note, int channel = 0)
+{
+    return {0x90 | channel, note, 127};
+}
+Message off(int note, int channel = 0)
+{
+    return {0x80 | channel, note, 0};
+}
 
 class LightsTest : public InstrumentTest {
 protected:
     ControllerLights& lights()
     {
         if (!m_lights)
-            m_lights = std::make_unique<ControllerLights>(*form, [this](std::uint8_t s, std::uint8_t n, std::uint8_t v) {
-                sent.push_back({s, n, v});
-            });
+            m_lights = std::make_unique<ControllerLights>(*form,
+                                                          [this](std::uint8_t s, std::uint8_t n, std::uint8_t v) {
+                                                              sent.push_back({s, n, v});
+                                                          });
         return *m_lights;
     }
     Messages taken() { return std::exchange(sent, {}); }

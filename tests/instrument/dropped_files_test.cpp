@@ -19,19 +19,18 @@ TEST_F(DroppedFilesTest, OneExistingFileIsTakenOnPadsBackgroundPadsAndPickersOnl
     std::filesystem::create_directory(folder);
     Form1& f = load();
     using Paths = std::vector<std::string>;
-    for (const Control* target : {static_cast<const Control*>(&f.Command1), static_cast<const Control*>(&f.Command16),
-                                  static_cast<const Control*>(&f.Command21(9)),
-                                  static_cast<const Control*>(&f.bCommand2),
-                                  static_cast<const Control*>(&f.Command22(0))}) {
+    for (const Control* target :
+         {static_cast<const Control*>(&f.Command1), static_cast<const Control*>(&f.Command16),
+          static_cast<const Control*>(&f.Command21(9)), static_cast<const Control*>(&f.bCommand2),
+          static_cast<const Control*>(&f.Command22(0))}) {
         EXPECT_TRUE(instrument().takesDrop({target}, Paths{a})) << target->Name();
         // The pointer says no before the drop to what would change nothing.
         for (const Paths& refused : {Paths{a, b}, Paths{}, Paths{files.path("gone.wav")}, Paths{folder}})
             EXPECT_FALSE(instrument().takesDrop({target}, refused)) << target->Name() << " " << refused.size();
     }
-    for (const Control* target :
-         {static_cast<const Control*>(&f.Command17), static_cast<const Control*>(&f.Slider1),
-          static_cast<const Control*>(&f.Check1), static_cast<const Control*>(&f.Option1(0)),
-          static_cast<const Control*>(&f.rec), static_cast<const Control*>(&f.Label1)})
+    for (const Control* target : {static_cast<const Control*>(&f.Command17), static_cast<const Control*>(&f.Slider1),
+                                  static_cast<const Control*>(&f.Check1), static_cast<const Control*>(&f.Option1(0)),
+                                  static_cast<const Control*>(&f.rec), static_cast<const Control*>(&f.Label1)})
         EXPECT_FALSE(instrument().takesDrop({target}, Paths{a})) << target->Name();
     EXPECT_FALSE(instrument().takesDrop({}, Paths{a}));
 }
@@ -52,7 +51,7 @@ TEST_F(DroppedFilesTest, AnExistingFileIsKeptForTheTargetsPadAndAnythingElseChan
         std::string& kept;
     };
     const Case cases[] = {
-        {f.Command3, f.PadSample(2)},    {f.Command21(7), f.PadSample(7)},         {f.Command14, f.PadSample(13)},
+        {f.Command3, f.PadSample(2)},         {f.Command21(7), f.PadSample(7)},        {f.Command14, f.PadSample(13)},
         {f.bCommand2, f.BackgroundSample(1)}, {f.Command22(0), f.BackgroundSample(0)},
     };
     for (const Case& c : cases) {

@@ -24,8 +24,8 @@ const struct {
     int keycode;
     int pad;
 } KeyTable[] = {
-    {10, 1},  {11, 2},  {12, 3},  {13, 4},  {24, 5},  {25, 6},  {26, 7},  {27, 8},
-    {38, 9},  {39, 10}, {40, 11}, {41, 12}, {52, 13}, {53, 14}, {54, 15}, {55, 16},
+    {10, 1}, {11, 2},  {12, 3},  {13, 4},  {24, 5},  {25, 6},  {26, 7},  {27, 8},
+    {38, 9}, {39, 10}, {40, 11}, {41, 12}, {52, 13}, {53, 14}, {54, 15}, {55, 16},
 };
 
 TEST_F(KeysAndNotesTest, EachPadKeyTogglesThePadAtItsPlaceAsAClickDoes)
@@ -97,9 +97,7 @@ TEST_F(KeysAndNotesTest, ANoteOnStartsThePadAtItsVelocityAndAClickOrKeyAfterItPl
     Form1& f = load();
     f.WindowsMediaPlayer3.settings.setBalance(-40);  // a balance of its own, so that the velocity is seen on top
     // The pad as set, clicked, is the reference of every level below.
-    const auto levelsOf = [this](const std::vector<float>& out) {
-        return std::pair{levelOf(out, 0), levelOf(out, 1)};
-    };
+    const auto levelsOf = [this](const std::vector<float>& out) { return std::pair{levelOf(out, 0), levelOf(out, 1)}; };
     const auto heardOnce = [&](const std::function<void()>& strike) {
         strike();
         EXPECT_EQ(redPads(), std::vector<int>{1});

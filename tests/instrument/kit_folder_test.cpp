@@ -22,9 +22,9 @@ protected:
     {
         std::filesystem::create_directory(folder);
         const std::vector<std::string> names = {
-            "A kick.wav",  "B snare.flac", "C hat.mp3",    "D tom",        "E clap.txt",   "F rim.wav",
-            "G ride.wav",  "H crash.wav",  "I cow.flac",   "J shaker.wav", "K conga.wav",  "L bongo.wav",
-            "M perc.wav",  "N zap.wav",    "O chord.wav",  "P vox.wav",    "Q spare.wav",  "R spare.wav"};
+            "A kick.wav", "B snare.flac", "C hat.mp3",   "D tom",        "E clap.txt",  "F rim.wav",
+            "G ride.wav", "H crash.wav",  "I cow.flac",  "J shaker.wav", "K conga.wav", "L bongo.wav",
+            "M perc.wav", "N zap.wav",    "O chord.wav", "P vox.wav",    "Q spare.wav", "R spare.wav"};
         std::vector<std::string> paths;
         // Written back to front, so that the folder's own order is not the name order.
         for (int k = static_cast<int>(names.size()) - 1; k >= 0; --k) {
@@ -101,9 +101,9 @@ TEST_F(KitFolderTest, AFolderOnABackgroundPadOrItsPickerGivesTheFirstTwoToTheBac
 {
     const std::vector<std::string> kit = writeMixedKit(files.path("loops"));
     Form1& f = load();
-    for (const Control* target : {static_cast<const Control*>(&f.bCommand1), static_cast<const Control*>(&f.bCommand2),
-                                  static_cast<const Control*>(&f.Command22(0)),
-                                  static_cast<const Control*>(&f.Command22(1))}) {
+    for (const Control* target :
+         {static_cast<const Control*>(&f.bCommand1), static_cast<const Control*>(&f.bCommand2),
+          static_cast<const Control*>(&f.Command22(0)), static_cast<const Control*>(&f.Command22(1))}) {
         SCOPED_TRACE(target->Name() + " " + std::to_string(target->Index()));
         f.BackgroundSample(0) = "";
         f.BackgroundSample(1) = "";

@@ -29,13 +29,15 @@ struct KitCase {
 
 // What the panel expects of each default sample: pads 1..4 are the demo's drum hits, the background pads loop.
 const KitCase kKit[] = {
-    {"S1", false, 0},  {"S2", false, 0},  {"S3", false, 0},  {"S4", false, 0},  {"S5", false, 0},
-    {"S6", false, 0},  {"S7", false, 0},  {"S8", false, 0},  {"S9", false, 0},  {"S10", false, 0},
-    {"S11", true, 1},  {"S12", true, 4},  {"S13", true, 4},  {"S14", true, 4},  {"S15", true, 1},
-    {"S16", true, 4},  {"B1", true, 4},   {"B2", true, 2},
+    {"S1", false, 0}, {"S2", false, 0}, {"S3", false, 0}, {"S4", false, 0},  {"S5", false, 0}, {"S6", false, 0},
+    {"S7", false, 0}, {"S8", false, 0}, {"S9", false, 0}, {"S10", false, 0}, {"S11", true, 1}, {"S12", true, 4},
+    {"S13", true, 4}, {"S14", true, 4}, {"S15", true, 1}, {"S16", true, 4},  {"B1", true, 4},  {"B2", true, 2},
 };
 
-void PrintTo(const KitCase& k, std::ostream* os) { *os << k.name << ".mp3"; }
+void PrintTo(const KitCase& k, std::ostream* os)
+{
+    *os << k.name << ".mp3";
+}
 
 std::vector<KitCase> kitCases(bool loops)
 {
@@ -46,7 +48,10 @@ std::vector<KitCase> kitCases(bool loops)
     return out;
 }
 
-std::string caseName(const ::testing::TestParamInfo<KitCase>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<KitCase>& info)
+{
+    return info.param.name;
+}
 
 // Each file is decoded once for all the tests that look at it.
 const DecodedFile& kitFile(const std::string& name)
@@ -58,7 +63,10 @@ const DecodedFile& kitFile(const std::string& name)
     return it->second;
 }
 
-double toDb(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-12)); }
+double toDb(double amplitude)
+{
+    return 20.0 * std::log10(std::max(amplitude, 1e-12));
+}
 
 class DefaultKitFile : public ::testing::TestWithParam<KitCase> {
 protected:

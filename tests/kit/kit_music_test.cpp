@@ -17,7 +17,10 @@ namespace {
 constexpr double kRate = 44100.0;
 constexpr std::size_t kFramesPerBeat = 22050;  // 120 BPM
 
-DecodedFile load(const std::string& name) { return decodeFile(std::string(PAD_KIT_FOLDER) + "/" + name + ".mp3"); }
+DecodedFile load(const std::string& name)
+{
+    return decodeFile(std::string(PAD_KIT_FOLDER) + "/" + name + ".mp3");
+}
 
 // The strongest frequency between 30 and 400 Hz in [from, to) seconds of the mono sum, found on a 0.25 Hz grid
 // of a Hann-windowed Fourier sum.
@@ -58,7 +61,10 @@ struct PitchCase {
     double hz;
 };
 
-void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.name << ".mp3 (" << c.what << ")"; }
+void PrintTo(const PitchCase& c, std::ostream* os)
+{
+    *os << c.name << ".mp3 (" << c.what << ")";
+}
 
 class KitPitch : public ::testing::TestWithParam<PitchCase> {};
 

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kNames[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9",
+const char* const kNames[] = {"S1",  "S2",  "S3",  "S4",  "S5",  "S6",  "S7",  "S8", "S9",
                               "S10", "S11", "S12", "S13", "S14", "S15", "S16", "B1", "B2"};
 
 // Runs the generator with `arguments` (already quoted) and returns its exit status.

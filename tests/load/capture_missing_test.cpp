@@ -26,7 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-
 // Pixels inside rec's border that are not its red: its caption, when it has one, is drawn there.
 int inkOnRec(XSession& x)
 {
@@ -73,8 +72,8 @@ TEST(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnce
     const int idleInk = inkOnRec(x);
 
     x.click(rec);
-    ASSERT_TRUE(within(10s, [&] { return x.visibleWindowsOf("padsampler").size() == 2; }))
-        << "no message box:\n" << program.standardError();
+    ASSERT_TRUE(within(10s, [&] { return x.visibleWindowsOf("padsampler").size() == 2; })) << "no message box:\n"
+                                                                                           << program.standardError();
     // A box mapped on a loaded machine may not have the keyboard yet; a person presses Return again.
     bool closed = false;
     for (int press = 0; press < 10 && !closed; ++press) {
@@ -97,8 +96,8 @@ TEST(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnce
     EXPECT_TRUE(takes(files.root()).empty());
 
     // The source there: the sink's monitor under the name the program asks for. Pad 1 loops into the take.
-    ASSERT_TRUE(sound.pactl(std::string("load-module module-remap-source master=padsink.monitor source_name=") +
-                            Microphone));
+    ASSERT_TRUE(
+        sound.pactl(std::string("load-module module-remap-source master=padsink.monitor source_name=") + Microphone));
     x.click(centreOf("Command17"));
     x.click(padButton(1));
     ASSERT_TRUE(within(5s, [&] { return x.pixel(padButton(1)) == Red; }));

@@ -101,9 +101,8 @@ TEST_F(HungServer, StoppedUnderARunningStream)
 TEST_F(HungServer, AnsweringNoConnectionWhileTheOutputTriesToComeBack)
 {
     sound.kill();
-    ASSERT_TRUE(within(5s, [&] {
-        return program->standardError().find("sound output lost") != std::string::npos;
-    })) << program->standardError();
+    ASSERT_TRUE(within(5s, [&] { return program->standardError().find("sound output lost") != std::string::npos; }))
+        << program->standardError();
     const SilentListener listener(sound.socketPath());
     ASSERT_TRUE(listener.ok());
     // The output tries again once a second, and each try now waits for an answer that never comes.

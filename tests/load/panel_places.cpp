@@ -21,7 +21,10 @@ const StoredControl* find(std::string_view name, int index)
     }
 }
 
-Point toPoint(PixelPoint p) { return {p.x, p.y}; }
+Point toPoint(PixelPoint p)
+{
+    return {p.x, p.y};
+}
 
 }  // namespace
 
@@ -36,7 +39,8 @@ Point alongSlider(std::string_view name, double fraction)
     const StoredControl* c = find(name, -1);
     // The thumb's travel leaves a little room at each end of the control.
     const double margin = 150;
-    return c ? toPoint(pixelAt(c->left + c->width / 2, c->top + margin + fraction * (c->height - 2 * margin))) : Point{};
+    return c ? toPoint(pixelAt(c->left + c->width / 2, c->top + margin + fraction * (c->height - 2 * margin)))
+             : Point{};
 }
 
 Point padButton(int n)

@@ -50,8 +50,7 @@ bool PanelProgram::start()
 
 bool PanelProgram::endsWithin(int ms)
 {
-    return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit &&
-           m_process.exitCode() == 0;
+    return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
 std::string PanelProgram::standardError() const

@@ -12,7 +12,10 @@ PrivateSoundServer::PrivateSoundServer(std::string state) : m_state(std::move(st
     ::setenv("PULSE_SERVER", ("unix:" + m_state + "/pulse/native").c_str(), 1);
 }
 
-PrivateSoundServer::~PrivateSoundServer() { stop(); }
+PrivateSoundServer::~PrivateSoundServer()
+{
+    stop();
+}
 
 bool PrivateSoundServer::script(const std::string& action) const
 {
@@ -21,8 +24,14 @@ bool PrivateSoundServer::script(const std::string& action) const
     return std::system(command.c_str()) == 0;
 }
 
-bool PrivateSoundServer::start() const { return script("start"); }
-void PrivateSoundServer::stop() const { script("stop"); }
+bool PrivateSoundServer::start() const
+{
+    return script("start");
+}
+void PrivateSoundServer::stop() const
+{
+    script("stop");
+}
 
 void PrivateSoundServer::kill() const
 {

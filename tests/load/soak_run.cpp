@@ -76,8 +76,8 @@ std::vector<Target> soakTargets()
         targets.push_back({"Check" + std::to_string(n), centreOf("Check" + std::to_string(n))});
         targets.push_back({"Option1(" + std::to_string(n - 1) + ")", centreOf("Option1", n - 1)});
     }
-    for (const char* name : {"bCommand1", "bCommand2", "Command19", "Command17", "Command20", "Command23",
-                             "Command24", "Command25", "Command26"})
+    for (const char* name : {"bCommand1", "bCommand2", "Command19", "Command17", "Command20", "Command23", "Command24",
+                             "Command25", "Command26"})
         targets.push_back({name, centreOf(name)});
     for (const char* name : {"Slider1", "Slider2"})
         targets.push_back({name, {}, true});
@@ -144,15 +144,14 @@ SoakResult runSoak(XSession& x, PanelProgram& program, const SoakPlan& plan)
             continue;
         const auto answer = x.ping(program.window(), 30s);
         if (!answer) {
-            result.failure = "no answer after click " + std::to_string(i + 1) + " (seed " +
-                             std::to_string(plan.seed) + "); the program " +
-                             (program.running() ? "hangs" : "ended");
+            result.failure = "no answer after click " + std::to_string(i + 1) + " (seed " + std::to_string(plan.seed) +
+                             "); the program " + (program.running() ? "hangs" : "ended");
             return result;
         }
         pings.push_back(answer->count());
         // Keeps to the planned pace; a program slower than that sets the pace itself through the pings.
-        std::this_thread::sleep_until(
-            began + std::chrono::duration_cast<Clock::duration>(planned * (i + 1) / plan.clicks));
+        std::this_thread::sleep_until(began +
+                                      std::chrono::duration_cast<Clock::duration>(planned * (i + 1) / plan.clicks));
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - began).count();
 

@@ -13,15 +13,18 @@ namespace pad::test {
 namespace {
 
 // A window may vanish between the listing and the question about it; that is no reason to end the test.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 }  // namespace
 
 XSession::XSession(int width, int height)
 {
     // Xvfb picks a free display and writes its number to standard output.
-    m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
-                            "-nolisten", "tcp"});
+    m_server.start("Xvfb",
+                   {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height), "-nolisten", "tcp"});
     if (!m_server.waitForStarted(5000) || !m_server.waitForReadyRead(20000)) {
         m_why = "Xvfb did not start";
         return;

@@ -28,9 +28,10 @@ std::string mciText(MciError code)
 MciError startRecorderTake()
 {
     mci("close all");
-    for (const char* command : {"open new type waveaudio alias capture",
-                                "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400",
-                                "record capture"})
+    for (const char* command :
+         {"open new type waveaudio alias capture",
+          "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400",
+          "record capture"})
         if (MciError result = mci(command); result != MciOk)
             return result;
     return MciOk;
@@ -49,8 +50,8 @@ WavHeaderSizes readWavHeader(const std::filesystem::path& file)
             v = (v << 8) | static_cast<unsigned char>(h[at + i]);
         return v;
     };
-    sizes.valid = std::memcmp(h.data(), "RIFF", 4) == 0 && std::memcmp(h.data() + 8, "WAVEfmt ", 8) == 0
-                  && std::memcmp(h.data() + 36, "data", 4) == 0;
+    sizes.valid = std::memcmp(h.data(), "RIFF", 4) == 0 && std::memcmp(h.data() + 8, "WAVEfmt ", 8) == 0 &&
+                  std::memcmp(h.data() + 36, "data", 4) == 0;
     sizes.riff = le32(4);
     sizes.data = le32(40);
     return sizes;

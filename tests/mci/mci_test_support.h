@@ -2,7 +2,7 @@
 // What the command-interpreter tests share: a scratch folder that is the current directory for one test, commands
 // sent through the real mciSendStringA, the sizes in a WAV header, and interpreters with test timings.
 
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "platform/mci/wave_audio_interpreter.h"
 #include "tests/audio/sound_files.h"
 #include "tests/mci/synthetic_capture_source.h"
@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 namespace pad::test {
 
 // Sends through mciSendStringA; the reply comes back in reply when given.
@@ -25,9 +24,9 @@ std::string mciText(MciError code);
 MciError startRecorderTake();
 
 struct WavHeaderSizes {
-    bool valid = false;        // "RIFF"/"WAVE"/"fmt "/"data" where a 44-byte PCM header has them
-    std::uint32_t riff = 0;    // the size after the first 8 bytes
-    std::uint32_t data = 0;    // the size of the data chunk
+    bool valid = false;      // "RIFF"/"WAVE"/"fmt "/"data" where a 44-byte PCM header has them
+    std::uint32_t riff = 0;  // the size after the first 8 bytes
+    std::uint32_t data = 0;  // the size of the data chunk
 };
 WavHeaderSizes readWavHeader(const std::filesystem::path& file);
 

@@ -16,10 +16,10 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
 #include "platform/audio/mix_tap.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/audio/silent_clock_device.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "platform/mci/mix_capture_source.h"
 #include "platform/mci/record_source.h"
 #include "tests/audio/sound_files.h"
@@ -112,7 +112,7 @@ Compared renderAndTake(int engineRate, std::size_t framesLessAtEnd = 0)
 
     AudioEngine engine(std::make_unique<ManualDevice>(engineRate, engineRate / 100));
     MixTap tap;
-    engine.mixer().setTap(&tap);
+    engine.voiceMixer().setTap(&tap);
     MixCaptureSource source(tap, Block);
     EXPECT_TRUE(source.open(takeFormat()));
     Pads(engine).play(static_cast<ManualDevice&>(engine.device()), sequence);
@@ -161,8 +161,8 @@ TEST(MixTake, FromAnEngineAt48kHzIsConvertedWithinTheDithersNoise)
     }
     const double errorSteps = std::sqrt(errorEnergy / static_cast<double>(frames * 2));
     const double signalToError = 10 * std::log10(signalEnergy / errorEnergy);
-    std::printf("48 kHz take against a 44.1 kHz render: error %.2f steps RMS, %.1f dB below the music\n",
-                errorSteps, signalToError);
+    std::printf("48 kHz take against a 44.1 kHz render: error %.2f steps RMS, %.1f dB below the music\n", errorSteps,
+                signalToError);
     // Dither alone is about 0.7 steps RMS; the two conversions (44.1 to 48 kHz at load, back at the take) add
     // their own small error, most of it at the starts and the stop where the signal changes at once.
     EXPECT_LT(errorSteps, 1.5);
@@ -177,12 +177,12 @@ TEST(MixTake, OpensOnlyWhereAnEngineFeedsTheTapAndInFormatsItRecords)
 
     AudioEngine engine(std::make_unique<ManualDevice>(TakeRate, 441));
     MixTap tap;
-    engine.mixer().setTap(&tap);
+    engine.voiceMixer().setTap(&tap);
     MixCaptureSource odd(tap, Block);
     EXPECT_FALSE(odd.open(WaveFormat{TakeRate, 12, 2}));
     MixCaptureSource mono(tap, Block);
     EXPECT_TRUE(mono.open(WaveFormat{TakeRate, 16, 1}));
-    engine.mixer().setTap(nullptr);
+    engine.voiceMixer().setTap(nullptr);
     EXPECT_FALSE(tap.fed());
 }
 
@@ -190,20 +190,20 @@ TEST(MixTake, TheTapKeepsNothingWhileNobodyListensAndTheOutputKeepsRunningWhileS
 {
     AudioEngine engine(std::make_unique<ManualDevice>(TakeRate, 441));
     MixTap tap;
-    engine.mixer().setTap(&tap);
+    engine.voiceMixer().setTap(&tap);
     auto& device = static_cast<ManualDevice&>(engine.device());
-    EXPECT_FALSE(engine.mixer().tapListening());
+    EXPECT_FALSE(engine.voiceMixer().tapListening());
     device.render(4410);
     std::vector<float> out(4410 * 2);
     EXPECT_EQ(tap.read(out.data(), 4410), 0u);
     {
         MixCaptureSource source(tap, Block);
         ASSERT_TRUE(source.open(takeFormat()));
-        EXPECT_TRUE(engine.mixer().tapListening());
+        EXPECT_TRUE(engine.voiceMixer().tapListening());
         device.render(441);
         EXPECT_EQ(tap.read(out.data(), 4410), 441u);
     }
-    EXPECT_FALSE(engine.mixer().tapListening());
+    EXPECT_FALSE(engine.voiceMixer().tapListening());
 }
 
 TEST(MixTake, AFullRingDropsAndCountsRatherThanWaits)
@@ -230,7 +230,7 @@ TEST(MixTake, ThroughTheRecorderOnTheSilentClock)
     const std::string tone = files.path("tone.wav");
     writeSound(tone, 44100, 2, 44100, sine(440, 0.8));
     AudioEngine engine(std::make_unique<SilentClockDevice>(TakeRate, 256));
-    engine.mixer().setTap(&MixTap::program());
+    engine.voiceMixer().setTap(&MixTap::program());
     setRecordSource(RecordSource::PadMix);
     ScratchFolder scratch;
     MediaPlayer pad(engine, 0);
@@ -243,7 +243,7 @@ TEST(MixTake, ThroughTheRecorderOnTheSilentClock)
     ASSERT_EQ(mci("save capture mix.WAV"), MciOk);
     mci("close capture");
     setRecordSource(RecordSource::SoundInput);
-    engine.mixer().setTap(nullptr);
+    engine.voiceMixer().setTap(nullptr);
 
     const WavSamples saved = readWavSamples((scratch.path() / "mix.WAV").string());
     EXPECT_EQ(saved.info.samplerate, 44100);
@@ -256,7 +256,8 @@ TEST(MixTake, ThroughTheRecorderOnTheSilentClock)
     for (long f = from; f < to; ++f) {
         const double v = saved.samples[static_cast<std::size_t>(f) * 2] / 32767.0;
         energy += v * v;
-        if ((saved.samples[static_cast<std::size_t>(f) * 2] >= 0) != (saved.samples[static_cast<std::size_t>(f + 1) * 2] >= 0))
+        if ((saved.samples[static_cast<std::size_t>(f) * 2] >= 0) !=
+            (saved.samples[static_cast<std::size_t>(f + 1) * 2] >= 0))
             ++crossings;
     }
     EXPECT_NEAR(std::sqrt(energy / (to - from)), 0.8 * 0.25 / std::sqrt(2.0), 0.01);

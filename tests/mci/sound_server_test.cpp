@@ -5,7 +5,7 @@
 #include "tests/mci/without_folder_override.h"
 
 #include "platform/audio/audio_engine.h"
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 #include "tests/audio/sound_files.h"
 
 #include <SDL.h>
@@ -211,7 +211,8 @@ TEST_P(RecordedTone, HasTheFormatLengthPitchAndLevelPlayed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, RecordedTone,
-                         ::testing::Values(Player::OtherClient, Player::SdlInThisProcess, Player::EngineWithEighteenVoices),
+                         ::testing::Values(Player::OtherClient, Player::SdlInThisProcess,
+                                           Player::EngineWithEighteenVoices),
                          [](const auto& info) {
                              switch (info.param) {
                              case Player::SdlInThisProcess: return "SdlInThisProcess";
@@ -222,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Player, RecordedTone,
 
 TEST_F(SoundServer, UnwritableFolderFailsAtRecord)
 {
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     WithoutFolderOverride asUser;
     EXPECT_EQ(startRecorderTake(), MciErrFileNotWritable);
     EXPECT_NE(mciText(MciErrFileNotWritable).find("may not be written"), std::string::npos);
@@ -316,7 +318,8 @@ TEST_F(SoundServer, StopReturnsWhileTheServerIsFrozenAndKeepsWhatWasRecorded)
     std::string before;
     ASSERT_EQ(mci("status capture frames", &before), MciOk);
     FrozenServer freeze;
-    ASSERT_TRUE(freeze.frozen()) << "neither PAD_SOUND_STATE nor XDG_RUNTIME_DIR names the server.pid of a server this test may stop";
+    ASSERT_TRUE(freeze.frozen())
+        << "neither PAD_SOUND_STATE nor XDG_RUNTIME_DIR names the server.pid of a server this test may stop";
     std::this_thread::sleep_for(300ms);
 
     // The stop runs on a thread of its own so that a hang shows as a failure, not as a test that never ends.
@@ -337,7 +340,8 @@ TEST_F(SoundServer, StopReturnsWhileTheServerIsFrozenAndKeepsWhatWasRecorded)
     ASSERT_EQ(mci("save capture 26_12_2026_07_00_00.WAV"), MciOk);
     ASSERT_EQ(mci("close capture"), MciOk);
     WavSamples r = readWavSamples("26_12_2026_07_00_00.WAV");
-    EXPECT_GE(static_cast<std::uint64_t>(r.info.frames), std::stoull(before)) << "the take lost what came before the freeze";
+    EXPECT_GE(static_cast<std::uint64_t>(r.info.frames), std::stoull(before))
+        << "the take lost what came before the freeze";
     EXPECT_GT(r.info.frames, 44100) << "a second and a half was recorded before the freeze";
     // What was recorded is the tone, not silence: the file keeps the take's frames as captured.
     double energy = 0;

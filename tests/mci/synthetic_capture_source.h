@@ -17,10 +17,10 @@ namespace pad::test {
 struct SyntheticInput {
     enum class Open { Works, Fails, Hangs };
     Open open = Open::Works;
-    std::int64_t burstBlocks = 0;            // the first blocks come at once, the rest at the real-time rate
-    std::int64_t blocksBeforeLoss = -1;      // -1: never lost
-    std::int64_t blocksBeforeFreeze = -1;    // -1: never; else later reads wait, as on a frozen server, until interrupted
-    std::atomic<bool> releaseHang{false};    // lets a hanging open return (at the end of a test)
+    std::int64_t burstBlocks = 0;          // the first blocks come at once, the rest at the real-time rate
+    std::int64_t blocksBeforeLoss = -1;    // -1: never lost
+    std::int64_t blocksBeforeFreeze = -1;  // -1: never; else later reads wait, as on a frozen server, until interrupted
+    std::atomic<bool> releaseHang{false};  // lets a hanging open return (at the end of a test)
     std::atomic<int> opens{0};
     std::atomic<std::int64_t> delivered{0};  // frames handed out by all sources made so far
 };
@@ -60,7 +60,8 @@ public:
         m_input->delivered += static_cast<std::int64_t>(frames);
         if (++m_blocks > m_input->burstBlocks) {
             std::uint64_t paced = m_frame - static_cast<std::uint64_t>(m_input->burstBlocks) * frames;
-            std::this_thread::sleep_until(m_start + std::chrono::microseconds(paced * 1000000 / m_format.samplesPerSec));
+            std::this_thread::sleep_until(m_start +
+                                          std::chrono::microseconds(paced * 1000000 / m_format.samplesPerSec));
         }
         return true;
     }

@@ -115,7 +115,9 @@ TEST_F(TakeFile, CloseWithoutSaveDiscardsTheTake)
 
 TEST_F(TakeFile, SaveNeverReplacesAFileAndKeepsTheTake)
 {
-    { std::ofstream("22_12_2026_15_04_05.WAV") << "an earlier take"; }
+    {
+        std::ofstream("22_12_2026_15_04_05.WAV") << "an earlier take";
+    }
     ASSERT_EQ(startRecorderTake(), MciOk);
     std::this_thread::sleep_for(100ms);
     ASSERT_EQ(mci("stop capture"), MciOk);

@@ -13,7 +13,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/jack/jack_client.h"
 #include "platform/jack/jack_output.h"
 #include "platform/midi/midi_input.h"
@@ -104,10 +104,10 @@ TEST_F(SharedJackClient, OneClientCarriesTheMidiInputAndTheMixAtTheServersRateAn
     std::sort(ports.begin(), ports.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ports, expected);
-    EXPECT_EQ(m_listener.connections(m_name + ":out_1"), (std::vector<std::string>{"system:playback_1",
-                                                                                   m_listener.input(0)}));
-    EXPECT_EQ(m_listener.connections(m_name + ":out_2"), (std::vector<std::string>{"system:playback_2",
-                                                                                   m_listener.input(1)}));
+    EXPECT_EQ(m_listener.connections(m_name + ":out_1"),
+              (std::vector<std::string>{"system:playback_1", m_listener.input(0)}));
+    EXPECT_EQ(m_listener.connections(m_name + ":out_2"),
+              (std::vector<std::string>{"system:playback_2", m_listener.input(1)}));
     EXPECT_EQ(m_engine->sampleRate(), 44100);
     EXPECT_EQ(m_engine->device().periodFrames(), 256);
 
@@ -166,12 +166,11 @@ TEST_F(SharedJackClient, ThePeriodChangesWhilePlayingAndTheSoundGoesOn)
     for (const int period : {64, 128, 2048, 8192, 256}) {
         SCOPED_TRACE(period);
         ASSERT_TRUE(m_listener.setPeriod(period));
-        ASSERT_TRUE(pollUntil([&] {
-            return m_listener.lastPeriod() == period && m_engine->device().periodFrames() == period;
-        }));
-        const std::uint64_t rendered = m_engine->mixer().framesRendered();
+        ASSERT_TRUE(pollUntil(
+            [&] { return m_listener.lastPeriod() == period && m_engine->device().periodFrames() == period; }));
+        const std::uint64_t rendered = m_engine->voiceMixer().framesRendered();
         EXPECT_NEAR(heardFor(std::chrono::milliseconds(300)), Amplitude, 0.02);
-        EXPECT_GT(m_engine->mixer().framesRendered(), rendered + 4096);
+        EXPECT_GT(m_engine->voiceMixer().framesRendered(), rendered + 4096);
     }
 }
 

@@ -161,8 +161,11 @@ TEST_F(MidiInputOnJack, TheOutputSendsTheRingInOrderAndTellsOfAControllerConnect
     for (std::size_t i = 0; i < MidiOutRing::capacity; ++i) {
         const auto channel = static_cast<unsigned char>(i % 16);
         const auto note = static_cast<unsigned char>(36 + i % 16);
-        const NoteReceiver::Message message = i % 3 == 2 ? NoteReceiver::Message{static_cast<unsigned char>(0x80 | channel), note, 0}
-                                                         : NoteReceiver::Message{static_cast<unsigned char>(0x90 | channel), note, 127};
+        const NoteReceiver::Message message = i % 3 == 2
+                                                  ? NoteReceiver::Message{static_cast<unsigned char>(0x80 | channel),
+                                                                          note, 0}
+                                                  : NoteReceiver::Message{static_cast<unsigned char>(0x90 | channel),
+                                                                          note, 127};
         expected.push_back(message);
         ASSERT_TRUE(output->send({{message[0], message[1], message[2]}}));
     }

@@ -34,8 +34,8 @@ MidiServer::MidiServer(int period)
         return;
     }
     m_state = folder;
-    const std::string command = "PAD_MIDI_STATE='" + m_state + "' PAD_JACK_PERIOD=" +
-                                std::to_string(period > 0 ? period : 256) +
+    const std::string command = "PAD_MIDI_STATE='" + m_state +
+                                "' PAD_JACK_PERIOD=" + std::to_string(period > 0 ? period : 256) +
                                 " bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' start";
     if (std::system(command.c_str()) != 0) {
         m_problem = "tools/midi-server.sh did not start a JACK server";
@@ -50,8 +50,8 @@ MidiServer::MidiServer(int period)
 MidiServer::~MidiServer()
 {
     if (!m_state.empty()) {
-        const std::string command =
-            "PAD_MIDI_STATE='" + m_state + "' bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' stop >/dev/null 2>&1";
+        const std::string command = "PAD_MIDI_STATE='" + m_state +
+                                    "' bash '" PAD_SOURCE_DIR "/tools/midi-server.sh' stop >/dev/null 2>&1";
         std::system(command.c_str());
         std::error_code ignored;
         std::filesystem::remove_all(m_state, ignored);

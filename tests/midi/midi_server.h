@@ -27,7 +27,7 @@ public:
 
 private:
     int m_lock = -1;
-    std::string m_state;  // non-empty when the server is our own
+    std::string m_state;   // non-empty when the server is our own
     bool m_named = false;  // JACK_DEFAULT_SERVER set here from PAD_JACK_SERVER
     int m_pid = 0;
     std::string m_problem;

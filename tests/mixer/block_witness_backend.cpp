@@ -1,6 +1,6 @@
 #include "tests/mixer/block_witness_backend.h"
 
-#include "platform/global_memory.h"
+#include "platform/api/global_memory.h"
 
 namespace pad::test {
 namespace {
@@ -27,21 +27,20 @@ BlockSeen look(Address32 address)
 class BlockWitnessDevice : public MixerDevice {
 public:
     BlockWitnessDevice(std::unique_ptr<MixerDevice> inner, std::shared_ptr<BlockWitness> witness)
-        : m_inner(std::move(inner)), m_witness(std::move(witness))
+        : m_inner(std::move(inner)),
+          m_witness(std::move(witness))
     {
     }
 
     MMRESULT getLineInfo(MIXERLINEA& line, DWORD query) override { return m_inner->getLineInfo(line, query); }
 
-    MMRESULT getLineControls(const MIXERLINECONTROLSA& request, DWORD query,
-                             std::span<MIXERCONTROLA> controls) override
+    MMRESULT getLineControls(const MIXERLINECONTROLSA& request, DWORD query, std::span<MIXERCONTROLA> controls) override
     {
         m_witness->controlBlock = look(request.pamxctrl);
         return m_inner->getLineControls(request, query, controls);
     }
 
-    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query,
-                               std::span<const DWORD> values) override
+    MMRESULT setControlDetails(const MIXERCONTROLDETAILS& details, DWORD query, std::span<const DWORD> values) override
     {
         m_witness->valueBlock = look(details.paDetails);
         return m_inner->setControlDetails(details, query, values);

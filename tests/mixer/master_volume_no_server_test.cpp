@@ -13,8 +13,8 @@
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/global_memory.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/global_memory.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/panel/test_program.h"
 
 namespace pad {

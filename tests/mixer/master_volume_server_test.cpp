@@ -10,7 +10,7 @@
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/alsa/sink_volume.h"
 #include "tests/panel/test_program.h"
 

@@ -75,11 +75,11 @@ TEST_F(Slider1ReleaseTest, PositionsBeyondTheStoredRange)
         bool overflows;
     };
     const Case cases[] = {
-        {-1, false},          // level 110
-        {11, false},          // level -10
-        {214748364, false},   // 10 × v = 2147483640, level -2147483540
-        {214748365, true},    // 10 × v does not fit
-        {-214748364, true},   // 10 × v fits, 100 − 10 × v does not
+        {-1, false},         // level 110
+        {11, false},         // level -10
+        {214748364, false},  // 10 × v = 2147483640, level -2147483540
+        {214748365, true},   // 10 × v does not fit
+        {-214748364, true},  // 10 × v fits, 100 − 10 × v does not
         {std::numeric_limits<std::int32_t>::min(), true},
     };
     for (const Case& c : cases) {

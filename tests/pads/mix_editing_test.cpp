@@ -14,8 +14,8 @@ TEST_F(MixEditTest, VolumeButtonsPutTheSliderAtTheRoundedTenth)
 {
     const struct {
         int from, to, slider;
-    } table[] = {{0, 5, 10},   {6, 14, 9},   {15, 25, 8},  {26, 34, 7},  {35, 45, 6},  {46, 54, 5},
-                 {55, 65, 4},  {66, 74, 3},  {75, 85, 2},  {86, 94, 1},  {95, 100, 0}};
+    } table[] = {{0, 5, 10},  {6, 14, 9},  {15, 25, 8}, {26, 34, 7}, {35, 45, 6}, {46, 54, 5},
+                 {55, 65, 4}, {66, 74, 3}, {75, 85, 2}, {86, 94, 1}, {95, 100, 0}};
     Form1& f = load();
     for (const auto& row : table) {
         for (int volume = row.from; volume <= row.to; ++volume) {

@@ -13,7 +13,7 @@
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "tests/audio/sound_files.h"
 #include "tests/panel/test_program.h"
@@ -57,10 +57,7 @@ protected:
 
     // Waits until the loader has answered every put and decoded every file, so the next render plays them.
     void settle() { engine.loader().waitIdle(); }
-    std::vector<float> renderSeconds(double seconds)
-    {
-        return device().render(static_cast<int>(frames(seconds)));
-    }
+    std::vector<float> renderSeconds(double seconds) { return device().render(static_cast<int>(frames(seconds))); }
     ManualDevice& device() { return static_cast<ManualDevice&>(engine.device()); }
     static long frames(double seconds) { return static_cast<long>(seconds * Rate); }
 

@@ -55,7 +55,7 @@ TEST_F(StartUpTest, GivesNoPlayerASampleAndSendsNoSound)
         EXPECT_EQ(f.player(number).settings.balance(), 0);
         EXPECT_FALSE(f.player(number).visible());
     }
-    EXPECT_EQ(engine.mixer().activeVoices(), 0);
+    EXPECT_EQ(engine.voiceMixer().activeVoices(), 0);
     EXPECT_EQ(peak(out, 0, 0, frames(0.2)), 0.0);
 }
 

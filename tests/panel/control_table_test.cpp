@@ -59,8 +59,8 @@ TEST(ControlTable, TheControlsPageIsInStepWithTheList)
     if (actual != expected) {
         const std::filesystem::path fresh = std::filesystem::temp_directory_path() / "controls.md.actual";
         std::ofstream(fresh) << expected;
-        ADD_FAILURE() << page << " is not in step with panel/control_table.h; the page the list gives is in "
-                      << fresh << " (copy it over the page after checking it)";
+        ADD_FAILURE() << page << " is not in step with panel/control_table.h; the page the list gives is in " << fresh
+                      << " (copy it over the page after checking it)";
     }
 }
 
@@ -110,6 +110,7 @@ TEST_F(ControlTableForm, EachRoleReachesTheControlOfThatRole)
         const char* name;
         int index;
     };
+    // clang-format off
     const Case cases[] = {
         {form.panMarker(), "Label2", -1},          {form.savingNotice(), "Label1", -1},
         {form.recordingClock(), "Label4", -1},     {form.panScale(), "Line2", -1},
@@ -125,6 +126,7 @@ TEST_F(ControlTableForm, EachRoleReachesTheControlOfThatRole)
         {form.backgroundPicker(1), "Command22", 1}, {form.volumeBar(9), "Line1", 9},
         {form.panLamp(14), "Shape1", 14},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(c.control.Name(), c.name);
         EXPECT_EQ(c.control.Index(), c.index) << c.name;

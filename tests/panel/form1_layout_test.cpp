@@ -36,10 +36,10 @@ TEST(StoredLayout, HoldsTheHundredAndThirtyThreeVisibleControlsOfTheFamilies)
 {
     // The families and their sizes as the layout lists them; together 133.
     const std::vector<std::pair<std::string, int>> families = {
-        {"Command1..16", 16}, {"Check1..16", 16}, {"Label3", 16}, {"Option1", 16}, {"Command21", 16},
-        {"Command22", 2},     {"bCommand", 2},    {"Command17/20/19", 3},         {"Command23..26", 4},
-        {"Slider", 2},        {"rec/stop", 2},    {"Command27/18", 2},            {"Label1/4", 2},
-        {"Label2/Line2", 2},  {"Line1", 16},      {"Shape1", 16}};
+        {"Command1..16", 16}, {"Check1..16", 16},  {"Label3", 16},  {"Option1", 16},
+        {"Command21", 16},    {"Command22", 2},    {"bCommand", 2}, {"Command17/20/19", 3},
+        {"Command23..26", 4}, {"Slider", 2},       {"rec/stop", 2}, {"Command27/18", 2},
+        {"Label1/4", 2},      {"Label2/Line2", 2}, {"Line1", 16},   {"Shape1", 16}};
     int total = 0;
     for (const auto& family : families)
         total += family.second;
@@ -288,14 +288,11 @@ TEST_F(Form1Fixture, PlayersDialogAndTimerCarryTheirStoredSettings)
 
 TEST_F(Form1Fixture, StackingOrderRunsFromTheMinimiseButtonDownToPadOne)
 {
-    const Control* expectedOrder[] = {&form.Command27, &form.Option1(15), &form.Option1(0),
-                                      &form.Command26, &form.Command23,  &form.Slider2,
-                                      &form.Slider1,   &form.Command22(1), &form.Command21(15),
-                                      &form.Command21(0), &form.Command20, &form.Command17,
-                                      &form.Command19, &form.Check1,     &form.rec,
-                                      &form.stop,      &form.Command18,  &form.Command16,
-                                      &form.Command2,  &form.bCommand2,  &form.bCommand1,
-                                      &form.Command1};
+    const Control* expectedOrder[] = {
+        &form.Command27, &form.Option1(15),  &form.Option1(0),    &form.Command26,    &form.Command23, &form.Slider2,
+        &form.Slider1,   &form.Command22(1), &form.Command21(15), &form.Command21(0), &form.Command20, &form.Command17,
+        &form.Command19, &form.Check1,       &form.rec,           &form.stop,         &form.Command18, &form.Command16,
+        &form.Command2,  &form.bCommand2,    &form.bCommand1,     &form.Command1};
     for (std::size_t k = 1; k < std::size(expectedOrder); ++k)
         EXPECT_LT(stackPlace(*expectedOrder[k - 1]), stackPlace(*expectedOrder[k])) << k;
     EXPECT_EQ(stackPlace(form.Command27), 0);
@@ -303,10 +300,9 @@ TEST_F(Form1Fixture, StackingOrderRunsFromTheMinimiseButtonDownToPadOne)
 
 TEST_F(Form1Fixture, EveryHandledEventIsWired)
 {
-    std::vector<const CommandButton*> clicked = {&form.bCommand1, &form.bCommand2, &form.Command17,
-                                                 &form.Command19, &form.Command20, &form.Command23,
-                                                 &form.Command24, &form.Command25, &form.Command26,
-                                                 &form.rec,       &form.stop,      &form.Command27,
+    std::vector<const CommandButton*> clicked = {&form.bCommand1, &form.bCommand2, &form.Command17, &form.Command19,
+                                                 &form.Command20, &form.Command23, &form.Command24, &form.Command25,
+                                                 &form.Command26, &form.rec,       &form.stop,      &form.Command27,
                                                  &form.Command18};
     for (int i = 0; i < 16; ++i) {
         clicked.push_back(&form.padButton(i));

@@ -77,8 +77,12 @@ TEST_F(WindowFixture, WhicheverStepFailsTheLaterStepsStillRun)
         // Each value as fitted, except the failed step's, which keeps what it was.
         const float before[] = {300, 200, 10020, 13380, 1, 2};
         const float fitted[] = {0, 0, program.height, program.width, 0, 0};
-        const float actual[] = {form.Left(), form.Top(), form.Height(), form.Width(),
-                                static_cast<float>(form.Appearance()), static_cast<float>(form.BorderStyle())};
+        const float actual[] = {form.Left(),
+                                form.Top(),
+                                form.Height(),
+                                form.Width(),
+                                static_cast<float>(form.Appearance()),
+                                static_cast<float>(form.BorderStyle())};
         for (int step = 1; step <= 6; ++step)
             EXPECT_EQ(actual[step - 1], step == failing ? before[step - 1] : fitted[step - 1]) << step;
         EXPECT_TRUE(form.Visible());

@@ -48,11 +48,16 @@ TEST_F(FileExistsFixture, YesOnlyForAnOrdinaryFile)
         bool exists;
     };
     const Case cases[] = {
-        {(dir / "sample.mp3").string(), true},      {(dir / "empty.wav").string(), true},
-        {(dir / "link.mp3").string(), true},        {(dir / "folder.mp3").string(), false},
-        {(dir / "folderlink").string(), false},     {(dir / "dangling.mp3").string(), false},
-        {(dir / "missing.mp3").string(), false},    {dir.string(), false},
-        {"", false},                                {"/dev/null", false},
+        {(dir / "sample.mp3").string(), true},
+        {(dir / "empty.wav").string(), true},
+        {(dir / "link.mp3").string(), true},
+        {(dir / "folder.mp3").string(), false},
+        {(dir / "folderlink").string(), false},
+        {(dir / "dangling.mp3").string(), false},
+        {(dir / "missing.mp3").string(), false},
+        {dir.string(), false},
+        {"", false},
+        {"/dev/null", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(program.fileExists(c.path), c.exists) << c.path;
@@ -85,8 +90,7 @@ TEST_F(ProgramTreeFixture, TheShareFolderBesideTheProgramsFolderElseTheProgramsO
     const std::vector<Case> cases = {
         {"installed or built: bin/ beside share/padsampler", "usr/bin/padsampler",
          [](ProgramTreeFixture& f) { f.folder("usr/share/padsampler"); }, "usr/share/padsampler"},
-        {"a program copied alone into a folder with its kit", "kit/padsampler", [](ProgramTreeFixture&) {},
-         "kit"},
+        {"a program copied alone into a folder with its kit", "kit/padsampler", [](ProgramTreeFixture&) {}, "kit"},
         {"share/ without a padsampler folder", "usr/bin/padsampler",
          [](ProgramTreeFixture& f) { f.folder("usr/share/other"); }, "usr/bin"},
         {"share/padsampler an ordinary file", "usr/bin/padsampler",

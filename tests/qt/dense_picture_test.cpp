@@ -57,16 +57,14 @@ TEST_F(DensePictureFixture, EachRatioPaintsTheRenderingThatNeedsNoEnlarging)
 
     struct Case {
         qreal ratio;
-        QColor colour;     // of the flat part, at the picture's logical (500, 70)
-        bool oneToOne;     // the checkerboard arrives pixel for pixel
+        QColor colour;  // of the flat part, at the picture's logical (500, 70)
+        bool oneToOne;  // the checkerboard arrives pixel for pixel
     };
     const Case cases[] = {
         {1, Qt::white, false},     // the JPEG, unchanged
         {1.25, Qt::green, false},  // the 1.5x one, made smaller
-        {1.5, Qt::green, true},
-        {1.75, Qt::blue, false},
-        {2, Qt::blue, true},
-        {3, Qt::blue, false},      // the densest there is, enlarged
+        {1.5, Qt::green, true},   {1.75, Qt::blue, false},
+        {2, Qt::blue, true},      {3, Qt::blue, false},  // the densest there is, enlarged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ratio " + std::to_string(c.ratio));
@@ -78,7 +76,8 @@ TEST_F(DensePictureFixture, EachRatioPaintsTheRenderingThatNeedsNoEnlarging)
         };
         const QColor flat = device(500, 70);
         EXPECT_LE(std::abs(flat.red() - c.colour.red()) + std::abs(flat.green() - c.colour.green()) +
-                      std::abs(flat.blue() - c.colour.blue()), 12)
+                      std::abs(flat.blue() - c.colour.blue()),
+                  12)
             << flat.name().toStdString();
         // The picture ends at logical 1000 x 800 at every ratio: the window's back colour lies beyond.
         EXPECT_NE(device(999.5, 400), BackColour) << "the picture's last column";

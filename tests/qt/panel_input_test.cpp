@@ -160,9 +160,9 @@ TEST_F(PanelInputFixture, OneDroppedFileIsKeptForThePadUnderIt)
     const QString sound = folder.filePath("tom low.wav");
     std::ofstream(sound.toStdString()) << "RIFF";
     const Drop one({sound});
-    for (const Control* target : {static_cast<const Control*>(&form->Command3),
-                                  static_cast<const Control*>(&form->Command21(12)),
-                                  static_cast<const Control*>(&form->bCommand1)}) {
+    for (const Control* target :
+         {static_cast<const Control*>(&form->Command3), static_cast<const Control*>(&form->Command21(12)),
+          static_cast<const Control*>(&form->bCommand1)}) {
         EXPECT_TRUE(one.enterAt(panel.get(), QPoint(5, 5))) << target->Name();
         EXPECT_TRUE(one.moveAt(panel.get(), centreOf(*target))) << target->Name();
         EXPECT_TRUE(one.dropAt(panel.get(), centreOf(*target))) << target->Name();

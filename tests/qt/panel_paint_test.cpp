@@ -11,7 +11,10 @@
 namespace pad {
 namespace {
 
-QColor rgb(OleColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+QColor rgb(OleColor c)
+{
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
 
 // JPEG keeps colours only roughly; controls are painted exactly.
 bool near(QColor a, QColor b, int tolerance)
@@ -32,8 +35,8 @@ struct PaintFixture : PanelFixture {
 TEST_F(PaintFixture, PictureAtTheTopLeftBackColourBeyondAndStoredColoursOnTop)
 {
     build();
-    form->Command5.setBackColor(colour::Red);     // a graphical button paints it
-    form->Command17.setBackColor(colour::Red);    // a standard one does not
+    form->Command5.setBackColor(colour::Red);   // a graphical button paints it
+    form->Command17.setBackColor(colour::Red);  // a standard one does not
     const QImage image = shown();
     ASSERT_EQ(image.size(), QSize(1100, 900));
     image.save(QString(PAD_TEST_OUTPUT_DIR) + "/panel_offscreen.png");

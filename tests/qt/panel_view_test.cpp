@@ -37,8 +37,8 @@ TEST_F(PanelFixture, EveryWindowedControlStandsAtItsTwipsOverFifteen)
         QRect pixels;
     };
     const Spot spots[] = {
-        {form->Command1, {336, 344, 57, 57}},    {form->Command27, {832, 144, 25, 11}},
-        {form->Slider1, {184, 400, 37, 153}},    {form->Command18, {200, 600, 49, 25}},
+        {form->Command1, {336, 344, 57, 57}},      {form->Command27, {832, 144, 25, 11}},
+        {form->Slider1, {184, 400, 37, 153}},      {form->Command18, {200, 600, 49, 25}},
         {form->Command21(15), {728, 392, 25, 14}}, {form->Check16, {584, 544, 17, 17}},
     };
     for (const Spot& s : spots)

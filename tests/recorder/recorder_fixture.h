@@ -18,7 +18,7 @@
 #include "panel/form1.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
-#include "platform/mci.h"
+#include "platform/api/mci.h"
 #include "tests/panel/test_program.h"
 
 #include "tests/audio/sound_files.h"

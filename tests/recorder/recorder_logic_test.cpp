@@ -58,9 +58,9 @@ TEST_F(Recorder, StopSavesBetweenTheWaitNoticeAndItsClearing)
 
 struct FailureCase {
     const char* name;
-    bool atStart;          // the failing command belongs to the start, else to the stop
-    std::string failing;   // prefix of the command that fails
-    EventLog expected;     // the log of the start or of the stop
+    bool atStart;         // the failing command belongs to the start, else to the stop
+    std::string failing;  // prefix of the command that fails
+    EventLog expected;    // the log of the start or of the stop
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out)
@@ -83,7 +83,8 @@ EventLog joined(EventLog head, const EventLog& tail)
 
 const FailureCase failureCases[] = {
     {"Open", true, "open", joined({"cmd close all", "cmd open new type waveaudio alias capture"}, StartReport)},
-    {"Set", true, "set", joined({"cmd close all", "cmd open new type waveaudio alias capture", SetCommand}, StartReport)},
+    {"Set", true, "set",
+     joined({"cmd close all", "cmd open new type waveaudio alias capture", SetCommand}, StartReport)},
     {"Record", true, "record", joined(StartCommands, StartReport)},
     {"Stop", false, "stop", joined({"refresh  Wait! Saving...", "cmd stop capture"}, joined(StopReport, {"refresh "}))},
     {"Save", false, "save",
@@ -147,8 +148,8 @@ TEST_F(Recorder, ClockCountsTicksAsMinutesAndSeconds)
         int ticks;
         const char* shown;
         std::int16_t minutes, seconds;
-    } cases[] = {{1, "0 : 1", 0, 1}, {7, "0 : 7", 0, 7}, {59, "0 : 59", 0, 59}, {60, "1 : 0", 1, 0},
-                 {61, "1 : 1", 1, 1}, {754, "12 : 34", 12, 34}};
+    } cases[] = {{1, "0 : 1", 0, 1},  {7, "0 : 7", 0, 7},  {59, "0 : 59", 0, 59},
+                 {60, "1 : 0", 1, 0}, {61, "1 : 1", 1, 1}, {754, "12 : 34", 12, 34}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ticks);
         form.stop.click();

@@ -33,8 +33,8 @@ void writeTone(const std::string& path, double seconds)
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     std::vector<short> samples(static_cast<std::size_t>(seconds * 44100) * 2);
     for (std::size_t i = 0; i < samples.size(); i += 2)
-        samples[i] = samples[i + 1] =
-            static_cast<short>(ToneLevel * std::sin(2 * M_PI * ToneHz * static_cast<double>(i / 2) / 44100));
+        samples[i] = samples[i + 1] = static_cast<short>(
+            ToneLevel * std::sin(2 * M_PI * ToneHz * static_cast<double>(i / 2) / 44100));
     sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
     sf_close(file);
 }

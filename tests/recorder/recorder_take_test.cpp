@@ -54,7 +54,8 @@ TEST_F(RecorderTake, FailedSaveKeepsTheTakeInTheFileTheMessageNames)
     form.rec.click();
     ASSERT_EQ(form.rec.Caption(), "REC");
     std::this_thread::sleep_for(300ms);
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     {
         WithoutFolderOverride asUser;
         form.stop.click();

@@ -67,9 +67,9 @@ Mono hatVoice(double decay, std::uint32_t seed)
 {
     // Six square partials at inharmonic ratios give the metal; the band and high-pass keep only the sizzle.
     constexpr std::array<double, 6> partials = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
-    std::array<Oscillator, 6> squares = {
-        Oscillator(Wave::Square, 0.0), Oscillator(Wave::Square, 0.3), Oscillator(Wave::Square, 0.7),
-        Oscillator(Wave::Square, 0.2), Oscillator(Wave::Square, 0.9), Oscillator(Wave::Square, 0.5)};
+    std::array<Oscillator, 6> squares = {Oscillator(Wave::Square, 0.0), Oscillator(Wave::Square, 0.3),
+                                         Oscillator(Wave::Square, 0.7), Oscillator(Wave::Square, 0.2),
+                                         Oscillator(Wave::Square, 0.9), Oscillator(Wave::Square, 0.5)};
     Noise noise(seed);
     SvfFilter band(FilterMode::BandPass);
     SvfFilter high(FilterMode::HighPass);

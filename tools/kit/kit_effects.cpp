@@ -28,7 +28,8 @@ StereoBuffer renderImpact(const KitSound& sound)
     });
     StereoBuffer dry(hit.size());
     dry.addMono(hit, 0, 1.0f, 0.0f, false);
-    return finishedOneShot(sound, dry, [](StereoBuffer& b) { Reverb(0.9, 0.5, 0.55).process(b); }, 0.6);
+    return finishedOneShot(
+        sound, dry, [](StereoBuffer& b) { Reverb(0.9, 0.5, 0.55).process(b); }, 0.6);
 }
 
 StereoBuffer renderZap(const KitSound& sound)
@@ -65,7 +66,8 @@ StereoBuffer renderRiser(const KitSound& sound)
         });
         dry.addMono(wash, 0, 1.0f, side ? 0.8f : -0.8f, false);
     }
-    return finishedOneShot(sound, dry, [](StereoBuffer& b) { Reverb(0.6, 0.5, 0.25).process(b); }, 0.08);
+    return finishedOneShot(
+        sound, dry, [](StereoBuffer& b) { Reverb(0.6, 0.5, 0.25).process(b); }, 0.08);
 }
 
 }  // namespace pad::kit

@@ -34,7 +34,6 @@ StereoBuffer finishedOneShot(const KitSound& sound, const StereoBuffer& dry, con
                              double fadeSeconds);
 // Settles the periodic `dry` (the sound's length) through `effects`, ducks it on the beat by `pumpDepth` (0 for
 // none) and sets its level.
-StereoBuffer finishedLoop(const KitSound& sound, const StereoBuffer& dry, const Effects& effects,
-                          double pumpDepth);
+StereoBuffer finishedLoop(const KitSound& sound, const StereoBuffer& dry, const Effects& effects, double pumpDepth);
 
 }  // namespace pad::kit

@@ -39,8 +39,7 @@ const std::array<KitSound, 18>& kitSounds()
     return sounds;
 }
 
-StereoBuffer finishedOneShot(const KitSound& sound, const StereoBuffer& dry, const Effects& effects,
-                             double fadeSeconds)
+StereoBuffer finishedOneShot(const KitSound& sound, const StereoBuffer& dry, const Effects& effects, double fadeSeconds)
 {
     StereoBuffer out(sound.frames());
     out.addStereo(dry, kOnsetFrames, 1.0f, false);

@@ -23,7 +23,10 @@ Effects echoAndHall(double feedback, double echoWet, double size, double hallWet
     };
 }
 
-double stepSeconds(double steps) { return steps * kFramesPerStep / kSampleRate; }
+double stepSeconds(double steps)
+{
+    return steps * kFramesPerStep / kSampleRate;
+}
 
 }  // namespace
 
@@ -54,8 +57,8 @@ StereoBuffer renderBassLine(const KitSound& sound)
         int interval;
         double steps;
     };
-    constexpr std::array<Hit, 7> pattern = {{{0, 0, 2}, {3, 0, 1}, {6, 12, 1}, {8, 0, 2}, {11, 0, 1},
-                                              {12, 7, 2}, {14, 12, 1.6}}};
+    constexpr std::array<Hit, 7> pattern = {
+        {{0, 0, 2}, {3, 0, 1}, {6, 12, 1}, {8, 0, 2}, {11, 0, 1}, {12, 7, 2}, {14, 12, 1.6}}};
     StereoBuffer dry(sound.frames());
     for (std::size_t bar = 0; bar < 4; ++bar) {
         for (const Hit& hit : pattern) {
@@ -95,7 +98,8 @@ StereoBuffer renderOrganStabs(const KitSound& sound)
             }
         }
     }
-    return finishedLoop(sound, dry, [](StereoBuffer& buffer) { Reverb(0.5, 0.5, 0.22).process(buffer); }, 0.0);
+    return finishedLoop(
+        sound, dry, [](StereoBuffer& buffer) { Reverb(0.5, 0.5, 0.22).process(buffer); }, 0.0);
 }
 
 StereoBuffer renderLead(const KitSound& sound)
@@ -107,10 +111,9 @@ StereoBuffer renderLead(const KitSound& sound)
     };
     // A minor, answering itself every two bars; the fourth bar rests from its last beat to breathe.
     constexpr std::array<Note, 23> melody = {{
-        {0, 76, 3},  {3, 72, 3},  {6, 69, 2},  {8, 72, 2},  {10, 76, 2}, {12, 79, 4},
-        {16, 81, 3}, {19, 79, 3}, {22, 76, 2}, {24, 72, 4}, {28, 74, 2}, {30, 76, 2},
-        {32, 79, 3}, {35, 76, 3}, {38, 72, 2}, {40, 71, 2}, {42, 72, 2}, {44, 76, 4},
-        {48, 74, 3}, {51, 71, 3}, {54, 67, 2}, {56, 69, 3}, {59, 71, 1},
+        {0, 76, 3},  {3, 72, 3},  {6, 69, 2},  {8, 72, 2},  {10, 76, 2}, {12, 79, 4}, {16, 81, 3}, {19, 79, 3},
+        {22, 76, 2}, {24, 72, 4}, {28, 74, 2}, {30, 76, 2}, {32, 79, 3}, {35, 76, 3}, {38, 72, 2}, {40, 71, 2},
+        {42, 72, 2}, {44, 76, 4}, {48, 74, 3}, {51, 71, 3}, {54, 67, 2}, {56, 69, 3}, {59, 71, 1},
     }};
     StereoBuffer dry(sound.frames());
     for (std::size_t n = 0; n < melody.size(); ++n) {
@@ -137,7 +140,8 @@ StereoBuffer renderChordBed(const KitSound& sound)
             dry.addMono(padNote(notes[v], gate, 12.0, seed + 1000), at, 0.4f, 0.7f, true);
         }
     }
-    return finishedLoop(sound, dry, [](StereoBuffer& buffer) { Reverb(0.85, 0.55, 0.35).process(buffer); }, 0.7);
+    return finishedLoop(
+        sound, dry, [](StereoBuffer& buffer) { Reverb(0.85, 0.55, 0.35).process(buffer); }, 0.7);
 }
 
 }  // namespace pad::kit

@@ -25,10 +25,16 @@ inline std::size_t stepFrame(double step)
 // and a loop's seam falls in the quiet just before its downbeat. All sounds share it, so they stay in time.
 inline constexpr std::size_t kOnsetFrames = 64;
 
-inline double seconds(double s) { return s * kSampleRate; }
+inline double seconds(double s)
+{
+    return s * kSampleRate;
+}
 
 // Equal temperament, A4 = MIDI 69 = 440 Hz.
-inline double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+inline double noteHz(double midi)
+{
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 // The four-bar progression of the harmonic loops, one chord a bar: Am7, Fmaj7, Cmaj7, G6 (i, VI, III, VII).
 struct Chord {

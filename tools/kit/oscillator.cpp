@@ -29,15 +29,9 @@ double Oscillator::next(double hz)
     const double t = m_phase;
     double out = 0.0;
     switch (m_wave) {
-    case Wave::Sine:
-        out = std::sin(2.0 * 3.14159265358979 * t);
-        break;
-    case Wave::Triangle:
-        out = 1.0 - 4.0 * std::fabs(t - 0.5);
-        break;
-    case Wave::Saw:
-        out = 2.0 * t - 1.0 - polyBlep(t, dt);
-        break;
+    case Wave::Sine: out = std::sin(2.0 * 3.14159265358979 * t); break;
+    case Wave::Triangle: out = 1.0 - 4.0 * std::fabs(t - 0.5); break;
+    case Wave::Saw: out = 2.0 * t - 1.0 - polyBlep(t, dt); break;
     case Wave::Square: {
         out = t < 0.5 ? 1.0 : -1.0;
         out += polyBlep(t, dt);

@@ -10,8 +10,7 @@ constexpr std::size_t kStereoSpread = 29;
 
 }  // namespace
 
-Reverb::Reverb(double size, double damping, double wet)
-    : m_feedback(0.7 + 0.28 * size), m_damping(damping), m_wet(wet)
+Reverb::Reverb(double size, double damping, double wet) : m_feedback(0.7 + 0.28 * size), m_damping(damping), m_wet(wet)
 {
     for (std::size_t c = 0; c < 2; ++c) {
         for (std::size_t i = 0; i < 8; ++i)

@@ -3,7 +3,10 @@
 namespace pad::kit {
 
 StereoDelay::StereoDelay(std::size_t frames, double feedback, double wet)
-    : m_left(frames ? frames : 1, 0.0), m_right(frames ? frames : 1, 0.0), m_feedback(feedback), m_wet(wet)
+    : m_left(frames ? frames : 1, 0.0),
+      m_right(frames ? frames : 1, 0.0),
+      m_feedback(feedback),
+      m_wet(wet)
 {
 }
 

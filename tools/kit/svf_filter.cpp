@@ -21,12 +21,9 @@ double SvfFilter::process(double x, double hz, double q)
     m_ic1 = 2.0 * v1 - m_ic1;
     m_ic2 = 2.0 * v2 - m_ic2;
     switch (m_mode) {
-    case FilterMode::LowPass:
-        return v2;
-    case FilterMode::BandPass:
-        return v1;
-    case FilterMode::HighPass:
-        return x - k * v1 - v2;
+    case FilterMode::LowPass: return v2;
+    case FilterMode::BandPass: return v1;
+    case FilterMode::HighPass: return x - k * v1 - v2;
     }
     return v2;
 }

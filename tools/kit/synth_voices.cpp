@@ -14,7 +14,10 @@
 namespace pad::kit {
 namespace {
 
-double cents(double c) { return std::pow(2.0, c / 1200.0); }
+double cents(double c)
+{
+    return std::pow(2.0, c / 1200.0);
+}
 
 }  // namespace
 

@@ -22,6 +22,9 @@ Mono renderVoice(double lengthSeconds, Sample sample)
     return out;
 }
 
-inline double frameTime(std::size_t i) { return static_cast<double>(i) / kSampleRate; }
+inline double frameTime(std::size_t i)
+{
+    return static_cast<double>(i) / kSampleRate;
+}
 
 }  // namespace pad::kit

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/gain_laws.h"
-#include "platform/audio/spsc_queue.h"
+#include "platform/lockfree/spsc_queue.h"
 #include "platform/audio/voice.h"
 
 namespace pad {
@@ -25,7 +25,7 @@ struct StartCommand {
     int rate = 0;  // the rate the sample was decoded at; 0: the mixer's, whatever it is
 };
 
-class Mixer {
+class VoiceMixer {
 public:
     static constexpr std::size_t StartQueueCapacity = 256;
     // Every hold the loader has handed over fits here at once, so the audio thread can always give one back.
@@ -35,10 +35,10 @@ public:
     static constexpr double GainRampSeconds = 0.005;
 
     // [UI] Made and destroyed with the engine, while no render runs.
-    Mixer(int slots, int sampleRate);
-    ~Mixer();
-    Mixer(const Mixer&) = delete;
-    Mixer& operator=(const Mixer&) = delete;
+    VoiceMixer(int slots, int sampleRate);
+    ~VoiceMixer();
+    VoiceMixer(const VoiceMixer&) = delete;
+    VoiceMixer& operator=(const VoiceMixer&) = delete;
 
     // [any] Fixed for the mixer's life.
     int slots() const { return m_slotCount; }

@@ -1,4 +1,4 @@
-#include "platform/media_player.h"
+#include "platform/api/media_player.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 // The global-memory functions a 32-bit program hands blocks to the mixer with. Handles and addresses are 32-bit
-// values of the block table's private address space (platform/global_block_table.h): a block's handle is also its
+// values of the block table's private address space (platform/api/global_block_table.h): a block's handle is also its
 // locked address, as for the platform's fixed memory, and any address inside a live block resolves to it. Freed or
 // unknown values fail and touch nothing; no copy ever reaches past the end of a block. Any thread.
 
-#include "platform/address32.h"
+#include "platform/api/address32.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // that holds an address is a 32-bit value (`Address32`) issued by GlobalLock and resolved by this layer, so the
 // records keep their published sizes on a 64-bit machine.
 
-#include "platform/address32.h"
+#include "platform/api/address32.h"
 
 #include <cstddef>
 
@@ -123,8 +123,8 @@ struct MIXERCONTROLDETAILS {
         DWORD hwndOwner;
         DWORD cMultipleItems;
     };
-    DWORD cbDetails;       // bytes of one value
-    Address32 paDetails;   // cChannels × max(1, cMultipleItems) values
+    DWORD cbDetails;      // bytes of one value
+    Address32 paDetails;  // cChannels × max(1, cMultipleItems) values
 };
 
 struct MIXERCONTROLDETAILS_UNSIGNED {

@@ -1,4 +1,4 @@
-#include "platform/audio/mixer.h"
+#include "platform/audio/voice_mixer.h"
 
 #include "platform/audio/mix_tap.h"
 
@@ -14,7 +14,7 @@ namespace pad {
 static_assert(std::atomic<float>::is_always_lock_free);
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
-Mixer::Mixer(int slots, int sampleRate)
+VoiceMixer::VoiceMixer(int slots, int sampleRate)
     : m_slotCount(slots),
       m_sampleRate(sampleRate),
       m_fadeInFrames(static_cast<int>(std::lround(FadeInSeconds * sampleRate))),
@@ -24,7 +24,7 @@ Mixer::Mixer(int slots, int sampleRate)
 {
 }
 
-void Mixer::setSampleRate(int rate)
+void VoiceMixer::setSampleRate(int rate)
 {
     m_fadeInFrames = static_cast<int>(std::lround(FadeInSeconds * rate));
     m_fadeOutFrames = static_cast<int>(std::lround(FadeOutSeconds * rate));
@@ -32,14 +32,14 @@ void Mixer::setSampleRate(int rate)
     m_sampleRate.store(rate, std::memory_order_release);
 }
 
-Mixer::~Mixer()
+VoiceMixer::~VoiceMixer()
 {
     // The loader takes every hold back before it stops; anything left here is freed with the mixer.
     for (SampleHold* hold : takeAllHolds())
         delete hold;
 }
 
-uint32_t Mixer::beginStart(int slot)
+uint32_t VoiceMixer::beginStart(int slot)
 {
     Slot& s = m_slots[slot];
     s.wanted = true;
@@ -48,25 +48,25 @@ uint32_t Mixer::beginStart(int slot)
     return generation;
 }
 
-void Mixer::stop(int slot)
+void VoiceMixer::stop(int slot)
 {
     Slot& s = m_slots[slot];
     s.wanted = false;
     s.requested.store(s.requested.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
-void Mixer::setGains(int slot, StereoGain gain)
+void VoiceMixer::setGains(int slot, StereoGain gain)
 {
     m_slots[slot].gainLeft.store(gain.left, std::memory_order_relaxed);
     m_slots[slot].gainRight.store(gain.right, std::memory_order_relaxed);
 }
 
-void Mixer::settleLoop(int slot, uint32_t generation, bool loop)
+void VoiceMixer::settleLoop(int slot, uint32_t generation, bool loop)
 {
     m_slots[slot].settledLoop.store((uint64_t{generation} << 1) | (loop ? 1u : 0u), std::memory_order_release);
 }
 
-void Mixer::applySettledLoop(Slot& slot)
+void VoiceMixer::applySettledLoop(Slot& slot)
 {
     // Only the voice of the named start listens: a settlement for a later start never reaches an older voice.
     const uint64_t settled = slot.settledLoop.load(std::memory_order_acquire);
@@ -74,7 +74,7 @@ void Mixer::applySettledLoop(Slot& slot)
         slot.current.setLoop((settled & 1u) != 0);
 }
 
-bool Mixer::isPlaying(int slot) const
+bool VoiceMixer::isPlaying(int slot) const
 {
     const Slot& s = m_slots[slot];
     const uint32_t generation = s.requested.load(std::memory_order_relaxed);
@@ -82,12 +82,12 @@ bool Mixer::isPlaying(int slot) const
            s.failed.load(std::memory_order_acquire) != generation;
 }
 
-uint32_t Mixer::requestedGeneration(int slot) const
+uint32_t VoiceMixer::requestedGeneration(int slot) const
 {
     return m_slots[slot].requested.load(std::memory_order_acquire);
 }
 
-void Mixer::setTap(MixTap* tap)
+void VoiceMixer::setTap(MixTap* tap)
 {
     if (MixTap* previous = m_tap.exchange(tap, std::memory_order_acq_rel))
         previous->setFed(false);
@@ -95,34 +95,34 @@ void Mixer::setTap(MixTap* tap)
         tap->setFed(true);
 }
 
-bool Mixer::tapListening() const
+bool VoiceMixer::tapListening() const
 {
     const MixTap* tap = m_tap.load(std::memory_order_acquire);
     return tap && tap->listening();
 }
 
-uint32_t Mixer::startedGeneration(int slot) const
+uint32_t VoiceMixer::startedGeneration(int slot) const
 {
     return m_slots[slot].started.load(std::memory_order_acquire);
 }
 
-bool Mixer::postStart(const StartCommand& command)
+bool VoiceMixer::postStart(const StartCommand& command)
 {
     return m_starts.push(command);
 }
 
-void Mixer::markFailed(int slot, uint32_t generation)
+void VoiceMixer::markFailed(int slot, uint32_t generation)
 {
     m_slots[slot].failed.store(generation, std::memory_order_release);
 }
 
-SampleHold* Mixer::takeReturned()
+SampleHold* VoiceMixer::takeReturned()
 {
     const auto hold = m_returns.pop();
     return hold ? *hold : nullptr;
 }
 
-std::vector<SampleHold*> Mixer::takeAllHolds()
+std::vector<SampleHold*> VoiceMixer::takeAllHolds()
 {
     std::vector<SampleHold*> holds;
     while (auto command = m_starts.pop())
@@ -138,7 +138,7 @@ std::vector<SampleHold*> Mixer::takeAllHolds()
     return holds;
 }
 
-void Mixer::giveBack(SampleHold* hold)
+void VoiceMixer::giveBack(SampleHold* hold)
 {
     // Cannot fail while the loader keeps no more holds out than the queue holds; were it ever full, leaking one
     // sample is better than freeing it here.
@@ -146,7 +146,7 @@ void Mixer::giveBack(SampleHold* hold)
         m_lostHolds.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Mixer::retire(Slot& slot)
+void VoiceMixer::retire(Slot& slot)
 {
     // The fading voice of a slot started three times within a fade is cut: a rare, short click beats a pile-up.
     if (slot.fading.busy())
@@ -155,7 +155,7 @@ void Mixer::retire(Slot& slot)
     std::swap(slot.current, slot.fading);
 }
 
-void Mixer::acceptStarts()
+void VoiceMixer::acceptStarts()
 {
     while (auto command = m_starts.pop()) {
         Slot& slot = m_slots[command->slot];
@@ -170,12 +170,13 @@ void Mixer::acceptStarts()
         }
         if (slot.current.busy())
             retire(slot);
-        const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
+        const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed),
+                              slot.gainRight.load(std::memory_order_relaxed)};
         slot.current.start(command->hold, command->generation, gain, command->terms, m_fadeInFrames);
     }
 }
 
-void Mixer::render(float* out, int frames) noexcept
+void VoiceMixer::render(float* out, int frames) noexcept
 {
     const DenormalScope flushDenormals;
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
@@ -190,7 +191,8 @@ void Mixer::render(float* out, int frames) noexcept
             retire(slot);
         if (!slot.current.busy() && !slot.fading.busy())
             continue;
-        const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed), slot.gainRight.load(std::memory_order_relaxed)};
+        const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed),
+                                slot.gainRight.load(std::memory_order_relaxed)};
         applySettledLoop(slot);
         starvedBefore += slot.current.starvedFrames() + slot.fading.starvedFrames();
         if (slot.current.busy()) {

@@ -1,12 +1,12 @@
 #pragma once
 // The audio-mixer functions, with the platform's arguments and results: 0 (MMSYSERR_NOERROR) is success, any other
-// value an error. Behind them is the installed MixerBackend (platform/mixer_backend.h), ALSA by default. Records
-// that carry an address hold a 32-bit block address from GlobalLock (platform/global_memory.h), which these
+// value an error. Behind them is the installed MixerBackend (platform/api/mixer_backend.h), ALSA by default. Records
+// that carry an address hold a 32-bit block address from GlobalLock (platform/api/global_memory.h), which these
 // functions resolve; an address whose block is missing or too small fails with MMSYSERR_INVALPARAM.
 // Called on the UI thread; calls from other threads are serialised. Through the PulseAudio plugin one whole
 // open-to-close sequence takes about 12 ms; without a server, open fails within a few milliseconds.
 
-#include "platform/mixer_records.h"
+#include "platform/api/mixer_records.h"
 
 namespace pad {
 

@@ -4,7 +4,7 @@
 // address (fixed memory), and every address inside it resolves to it. A freed range is not handed out again until
 // the space has been used up once and allocation wraps around, so a stale address almost always resolves to nothing.
 
-#include "platform/address32.h"
+#include "platform/api/address32.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +52,7 @@ private:
     using Blocks = std::map<std::uint64_t, Block>;
 
     std::uint64_t findRoom(std::uint64_t start, std::uint64_t footprint) const;  // 0 when none
-    std::byte* resolve(Address32 address, std::uint64_t length) const;          // nullptr unless covered
+    std::byte* resolve(Address32 address, std::uint64_t length) const;           // nullptr unless covered
 
     const std::uint64_t m_first;
     const std::uint64_t m_end;

@@ -4,7 +4,7 @@
 // whose records are large enough and whose blocks exist; it still decides every value. ALSA is the default backend
 // (platform/alsa/); tests install their own. All calls come from the mixer functions, one at a time.
 
-#include "platform/mixer_records.h"
+#include "platform/api/mixer_records.h"
 
 #include <memory>
 #include <span>

@@ -1,7 +1,7 @@
-#include "platform/audio_mixer.h"
+#include "platform/api/mixer_functions.h"
 
-#include "platform/global_memory.h"
-#include "platform/mixer_backend.h"
+#include "platform/api/global_memory.h"
+#include "platform/api/mixer_backend.h"
 #include "tests/alsa/mixer_session.h"
 #include "tests/alsa/scripted_mixer_backend.h"
 
@@ -18,16 +18,15 @@ using test::MixerScript;
 // what is refused before the backend is asked.
 class AudioMixer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previous = setMixerBackend(std::make_shared<test::ScriptedMixerBackend>(m_script));
-    }
+    void SetUp() override { m_previous = setMixerBackend(std::make_shared<test::ScriptedMixerBackend>(m_script)); }
     void TearDown() override { setMixerBackend(m_previous); }
 
     std::shared_ptr<MixerScript> m_script = std::make_shared<MixerScript>();
     std::shared_ptr<MixerBackend> m_previous;
 };
 
-TEST_F(AudioMixer, TheMasterVolumeSequenceReachesTheBackendAndComesBack) {
+TEST_F(AudioMixer, TheMasterVolumeSequenceReachesTheBackendAndComesBack)
+{
     m_script->lMaximum = 65535;
     HMIXER mixer = 0;
     ASSERT_EQ(mixerOpen(&mixer, 0, 0, 0, 0), MMSYSERR_NOERROR);
@@ -81,15 +80,16 @@ TEST_F(AudioMixer, TheMasterVolumeSequenceReachesTheBackendAndComesBack) {
     EXPECT_EQ(m_script->closes, 1);
 }
 
-TEST_F(AudioMixer, ABackendFailureAtAnyStepComesBackUnchanged) {
+TEST_F(AudioMixer, ABackendFailureAtAnyStepComesBackUnchanged)
+{
     struct Case {
         MixerScript::Step step;
         MMRESULT failure;
     };
-    for (const Case c : {Case{MixerScript::Step::Open, MMSYSERR_NODRIVER},
-                         Case{MixerScript::Step::LineInfo, MIXERR_INVALLINE},
-                         Case{MixerScript::Step::LineControls, MIXERR_INVALCONTROL},
-                         Case{MixerScript::Step::SetDetails, MMSYSERR_ERROR}}) {
+    for (const Case c :
+         {Case{MixerScript::Step::Open, MMSYSERR_NODRIVER}, Case{MixerScript::Step::LineInfo, MIXERR_INVALLINE},
+          Case{MixerScript::Step::LineControls, MIXERR_INVALCONTROL},
+          Case{MixerScript::Step::SetDetails, MMSYSERR_ERROR}}) {
         SCOPED_TRACE(static_cast<int>(c.step));
         *m_script = MixerScript{};
         m_script->failAt = c.step;
@@ -104,11 +104,13 @@ TEST_F(AudioMixer, ABackendFailureAtAnyStepComesBackUnchanged) {
             }
             ASSERT_EQ(session.openResult(), MMSYSERR_NOERROR);
             MMRESULT result = session.describeSpeakers();
-            if (result == MMSYSERR_NOERROR) result = session.describeVolume();
+            if (result == MMSYSERR_NOERROR)
+                result = session.describeVolume();
             if (c.step == MixerScript::Step::LineControls) {
                 EXPECT_EQ(session.control().lMaximum, 0) << "a failed query copies nothing into the block";
             }
-            if (result == MMSYSERR_NOERROR) result = session.set({7});
+            if (result == MMSYSERR_NOERROR)
+                result = session.set({7});
             EXPECT_EQ(result, c.failure);
         }
         EXPECT_EQ(m_script->opens, 1);
@@ -116,7 +118,8 @@ TEST_F(AudioMixer, ABackendFailureAtAnyStepComesBackUnchanged) {
     }
 }
 
-TEST_F(AudioMixer, HandlesThatAreNotOpenAreRefusedEverywhere) {
+TEST_F(AudioMixer, HandlesThatAreNotOpenAreRefusedEverywhere)
+{
     HMIXER closed = 0;
     ASSERT_EQ(mixerOpen(&closed, 0, 0, 0, 0), MMSYSERR_NOERROR);
     ASSERT_EQ(mixerClose(closed), MMSYSERR_NOERROR);
@@ -139,7 +142,8 @@ TEST_F(AudioMixer, HandlesThatAreNotOpenAreRefusedEverywhere) {
     EXPECT_FALSE(m_script->line.has_value());
 }
 
-TEST_F(AudioMixer, OpenWithACallbackOrWithoutAPlaceForTheHandleIsRefused) {
+TEST_F(AudioMixer, OpenWithACallbackOrWithoutAPlaceForTheHandleIsRefused)
+{
     HMIXER mixer = 0x55;
     EXPECT_EQ(mixerOpen(&mixer, 0, 0x1234, 0, 0x00030000 /* a callback function */), MMSYSERR_NOTSUPPORTED);
     EXPECT_EQ(mixer, 0u);
@@ -148,7 +152,8 @@ TEST_F(AudioMixer, OpenWithACallbackOrWithoutAPlaceForTheHandleIsRefused) {
 }
 
 // Each case spoils one record field, address or flag of an otherwise sound call; the backend must not be asked.
-TEST_F(AudioMixer, SpoiltRecordsAddressesAndFlagsAreRefusedBeforeTheBackend) {
+TEST_F(AudioMixer, SpoiltRecordsAddressesAndFlagsAreRefusedBeforeTheBackend)
+{
     test::MixerSession session;
     ASSERT_EQ(session.openResult(), MMSYSERR_NOERROR);
     const HMIXER mixer = session.handle();
@@ -164,10 +169,10 @@ TEST_F(AudioMixer, SpoiltRecordsAddressesAndFlagsAreRefusedBeforeTheBackend) {
         DWORD flags;
         MMRESULT expected;
     };
-    for (const LineCase c : {LineCase{"short record", 167, 3, MMSYSERR_INVALPARAM},
-                             LineCase{"unknown query", 168, 5, MMSYSERR_INVALFLAG},
-                             LineCase{"stray flag bits", 168, 0x00000103, MMSYSERR_INVALFLAG},
-                             LineCase{"wave-out object", 168, 0x10000003, MMSYSERR_NOTSUPPORTED}}) {
+    for (const LineCase c :
+         {LineCase{"short record", 167, 3, MMSYSERR_INVALPARAM}, LineCase{"unknown query", 168, 5, MMSYSERR_INVALFLAG},
+          LineCase{"stray flag bits", 168, 0x00000103, MMSYSERR_INVALFLAG},
+          LineCase{"wave-out object", 168, 0x10000003, MMSYSERR_NOTSUPPORTED}}) {
         SCOPED_TRACE(c.what);
         MIXERLINEA line{};
         line.cbStruct = c.cbStruct;
@@ -233,10 +238,12 @@ TEST_F(AudioMixer, SpoiltRecordsAddressesAndFlagsAreRefusedBeforeTheBackend) {
     }
     EXPECT_EQ(m_script->setCalls, 0);
 
-    for (const HGLOBAL block : {small, control, value}) GlobalFree(block);
+    for (const HGLOBAL block : {small, control, value})
+        GlobalFree(block);
 }
 
-TEST_F(AudioMixer, AMixerStaysWithTheBackendThatOpenedIt) {
+TEST_F(AudioMixer, AMixerStaysWithTheBackendThatOpenedIt)
+{
     test::MixerSession first;
     ASSERT_EQ(first.openResult(), MMSYSERR_NOERROR);
     auto other = std::make_shared<MixerScript>();

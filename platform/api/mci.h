@@ -16,18 +16,18 @@ using MciError = std::uint32_t;
 // The results our interpreter gives; each has a text of its own.
 enum MciResult : MciError {
     MciOk = 0,
-    MciErrMalformedCommand = 1,    // an unknown verb, a missing or extra word, a value that is not a number
-    MciErrUnknownAlias = 2,        // no device is open under the alias
-    MciErrAliasInUse = 3,          // open with an alias that is already open
-    MciErrUnsupportedType = 4,     // open of a device type other than waveaudio
-    MciErrFormatRefused = 5,       // set asks for a format the capture device cannot record
-    MciErrNoCaptureDevice = 6,     // no sound input can be reached (or it was lost while recording)
-    MciErrFileNotWritable = 7,     // the take cannot be written or moved into place
-    MciErrFileExists = 8,          // save would replace an existing file
-    MciErrBadFileName = 9,         // save with a name that is not a plain file name in the current folder
-    MciErrNothingRecorded = 10,    // save before anything was recorded
-    MciErrDeviceBusy = 11,         // set while recording, or while a take waits to be saved
-    MciErrTextBufferTooSmall = 12, // the reply does not fit the caller's buffer
+    MciErrMalformedCommand = 1,     // an unknown verb, a missing or extra word, a value that is not a number
+    MciErrUnknownAlias = 2,         // no device is open under the alias
+    MciErrAliasInUse = 3,           // open with an alias that is already open
+    MciErrUnsupportedType = 4,      // open of a device type other than waveaudio
+    MciErrFormatRefused = 5,        // set asks for a format the capture device cannot record
+    MciErrNoCaptureDevice = 6,      // no sound input can be reached (or it was lost while recording)
+    MciErrFileNotWritable = 7,      // the take cannot be written or moved into place
+    MciErrFileExists = 8,           // save would replace an existing file
+    MciErrBadFileName = 9,          // save with a name that is not a plain file name in the current folder
+    MciErrNothingRecorded = 10,     // save before anything was recorded
+    MciErrDeviceBusy = 11,          // set while recording, or while a take waits to be saved
+    MciErrTextBufferTooSmall = 12,  // the reply does not fit the caller's buffer
 };
 
 // What the two functions dispatch to. Replace it with setMciInterpreter (the recorder's tests script one).

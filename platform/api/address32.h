@@ -13,7 +13,7 @@ using WORD = std::uint16_t;
 using CHAR = char;
 
 // An address as a 32-bit program holds it: a value in the private address space of the global-memory blocks
-// (platform/global_memory.h), resolved by this layer wherever a record or an argument carries one. 0 is no address.
+// (platform/api/global_memory.h), resolved by this layer wherever a record or an argument carries one. 0 is no address.
 using Address32 = std::uint32_t;
 
 }  // namespace pad
