@@ -128,7 +128,8 @@ public:
     {
         // Bounded: a stop that was lost leaves a sound that never ends, and the run must go on to its figures.
         const auto giveUp = Clock::now() + 3s;
-        while (Clock::now() - Clock::time_point(Clock::duration(m_lastLoudAt.load())) < stretch && Clock::now() < giveUp)
+        while (Clock::now() - Clock::time_point(Clock::duration(m_lastLoudAt.load())) < stretch &&
+               Clock::now() < giveUp)
             std::this_thread::sleep_for(5ms);
     }
 
