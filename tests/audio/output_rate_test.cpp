@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,25 +20,14 @@
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/private_server.h"
 #include "tests/audio/sound_files.h"
+#include "tests/audio/within.h"
 
 namespace pad::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-template <typename Condition>
-bool within(std::chrono::milliseconds limit, Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-// The rate of the program's stream as the server holds it ("Sample Specification: float32le 2ch 48000Hz").
+// The rate of the program's stream as the server holds it, from pactl's sample line ("float32le 2ch 48000Hz").
 int streamRateAtServer()
 {
     int rate = 0;
@@ -46,7 +36,7 @@ int streamRateAtServer()
         while (std::fgets(line, sizeof line, pipe)) {
             char format[64];
             int channels = 0;
-            if (std::sscanf(line, " Sample Specification: %63s %dch %dHz", format, &channels, &rate) == 3)
+            if (std::sscanf(line, " Sample %*s %63s %dch %dHz", format, &channels, &rate) == 3)
                 break;
         }
         ::pclose(pipe);
@@ -154,18 +144,28 @@ TEST_P(SinkRate, TheStreamRunsAtTheSinksRateAndAKitSampleKeepsItsPitch)
 INSTANTIATE_TEST_SUITE_P(OutputRate, SinkRate, ::testing::Values(44100, 48000),
                          [](const auto& info) { return std::to_string(info.param) + "Hz"; });
 
-TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
-{
-    if (sinksKeepTheGraphsRate())
-        GTEST_SKIP() << "PipeWire runs every sink at its graph's rate, so no sink at another rate can be made";
-    TempFolder files;
-    PrivateServer server(files.path("server"), 44100);
-    ASSERT_TRUE(server.run("start"));
-    const std::string tone = files.path("tone.wav");
-    writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
-    auto engine = AudioEngine::openDefaultOutput(2);
-    ASSERT_EQ(engine->sampleRate(), 44100) << engine->device().describe();
+// A server of the test's own whose sink runs at 44.1 kHz, a 1000 Hz tone at the kit's rate, and the engine on it;
+// the tests then change the rate under the engine.
+class OutputRate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (sinksKeepTheGraphsRate())
+            GTEST_SKIP() << "PipeWire runs every sink at its graph's rate, so no sink at another rate can be made";
+        ASSERT_TRUE(server.run("start"));
+        writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
+        engine = AudioEngine::openDefaultOutput(2);
+        ASSERT_EQ(engine->sampleRate(), 44100) << engine->device().describe();
+    }
 
+    TempFolder files;
+    PrivateServer server{files.path("server"), 44100};
+    const std::string tone = files.path("tone.wav");
+    std::unique_ptr<AudioEngine> engine;  // last, so that it goes before the server
+};
+
+TEST_F(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
+{
     // A second card at 48 kHz, and the stream moved there while a pad loops on it; the default sink stays the first.
     ASSERT_TRUE(server.pactl("load-module module-null-sink sink_name=card48 rate=48000 channels=2"));
     ASSERT_TRUE(server.pactl("set-default-source card48.monitor"));
@@ -187,18 +187,9 @@ TEST(OutputRate, WhenItsSinkChangesRateTheMixFollowsOnceThePadsAreQuiet)
     EXPECT_NEAR(heardPitch(*engine, tone, 48000), 1000.0, 10.0);
 }
 
-TEST(OutputRate, AServerBackAtAnotherRateKeepsAPlayingPadsPitchAndIsFollowedWhenItEnds)
+TEST_F(OutputRate, AServerBackAtAnotherRateKeepsAPlayingPadsPitchAndIsFollowedWhenItEnds)
 {
-    if (sinksKeepTheGraphsRate())
-        GTEST_SKIP() << "PipeWire runs every sink at its graph's rate, so no sink at another rate can be made";
-    TempFolder files;
-    PrivateServer server(files.path("server"), 44100);
-    ASSERT_TRUE(server.run("start"));
-    const std::string tone = files.path("tone.wav");
-    writeSound(tone, 44100, 2, 44100, sine(1000.0, 0.5));
-    auto engine = AudioEngine::openDefaultOutput(2);
     auto& output = dynamic_cast<ReconnectingOutput&>(engine->device());
-    ASSERT_EQ(engine->sampleRate(), 44100) << output.describe();
     MediaPlayer looping(*engine, 1);
     looping.settings.setVolume(100);
     looping.settings.setMode("loop", true);

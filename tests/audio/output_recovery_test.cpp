@@ -14,23 +14,12 @@
 #include "tests/audio/monitor_recording.h"
 #include "tests/audio/private_server.h"
 #include "tests/audio/sound_files.h"
+#include "tests/audio/within.h"
 
 namespace pad::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename Condition>
-bool within(std::chrono::milliseconds limit, Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 TEST(OutputRecovery, PadsGoOnWhileTheServerIsAwayAndSoundComesBackWithIt)
 {
