@@ -25,6 +25,8 @@
 #include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/record_source_menu.h"
+#include "platform/qt/tempo_menu.h"
+#include "platform/qt/timer_view.h"
 #include "platform/qt/qt_program_services.h"
 
 namespace {
@@ -100,6 +102,13 @@ int main(int argc, char** argv)
     instrument.nameKeys([&caps](int keycode) { return caps.of(keycode); });
     panel.setInput(&instrument);
     pad::attachRecordSourceMenu(panel);
+    // Playing in time: SYN's menu, the choices given at start, and the blink of pads that wait for their beat.
+    pad::attachTempoMenu(panel, form.timing(), program.events());
+    form.timing().setTempo(options.tempo);
+    form.timing().setQuantise(options.quantise);
+    if (options.link)
+        form.timing().setLinkJoined(true);
+    pad::TimerView blink(form.BlinkTimer, program.events(), &panel);
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
     // Each note-on plays at its velocity, unless the player asked for every note at full strength. The controller's

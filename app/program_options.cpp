@@ -23,6 +23,18 @@ bool readPeriod(const std::string& text, int& period, std::string& error)
     return true;
 }
 
+bool readTempo(const std::string& text, double& tempo, std::string& error)
+{
+    double value = 0.0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || !(value >= 20.0 && value <= 300.0)) {
+        error = "the tempo must be a number of beats per minute from 20 to 300, not \"" + text + "\"";
+        return false;
+    }
+    tempo = value;
+    return true;
+}
+
 }  // namespace
 
 ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
@@ -85,6 +97,30 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
                 return parsed;
             }
             parsed.options.kitFolder = *text;
+        } else if (name == "--tempo") {
+            const auto text = value();
+            if (!text || !readTempo(*text, parsed.options.tempo, parsed.error))
+                return parsed;
+        } else if (name == "--quantise") {
+            const auto text = value();
+            if (!text)
+                return parsed;
+            if (*text == "now") {
+                parsed.options.quantise = Quantise::Now;
+            } else if (*text == "beat") {
+                parsed.options.quantise = Quantise::Beat;
+            } else if (*text == "bar") {
+                parsed.options.quantise = Quantise::Bar;
+            } else {
+                parsed.error = "--quantise takes \"now\", \"beat\" or \"bar\", not \"" + *text + "\"";
+                return parsed;
+            }
+        } else if (name == "--link") {
+            if (inlineValue) {
+                parsed.error = "--link takes no value";
+                return parsed;
+            }
+            parsed.options.link = true;
         } else {
             parsed.error = "unknown option \"" + word + "\"";
             return parsed;
@@ -113,6 +149,10 @@ std::string programUsage()
            "  --no-velocity     every MIDI note-on plays the pad as set, whatever its velocity\n"
            "  --kit FOLDER      start with FOLDER's S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 in place of the\n"
            "                    program's own kit; a file that is missing leaves its pad silent\n"
+           "  --tempo BPM       the panel's tempo, 20-300 beats per minute (default 120, the kit's)\n"
+           "  --quantise MODE   loops start (and stop) now (default), on the next beat or on the next bar:\n"
+           "                    now, beat or bar; right-click SYN to choose while playing\n"
+           "  --link            join an Ableton Link session: tempo and bar shared with other programs\n"
            "  --help            this text\n";
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/quantise.h"
+
 namespace pad {
 
 struct ProgramOptions {
@@ -21,6 +23,12 @@ struct ProgramOptions {
     // A folder holding S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 to start with in place of the program's own kit; empty:
     // the program's kit. --kit FOLDER.
     std::string kitFolder;
+    // Beats per minute of the panel's clock, 20..300. --tempo BPM.
+    double tempo = 120.0;
+    // When looping starts (and their stops) take effect: at once, on the next beat or bar. --quantise now|beat|bar.
+    Quantise quantise = Quantise::Now;
+    // Join an Ableton Link session at start. --link.
+    bool link = false;
 };
 
 struct ParsedOptions {

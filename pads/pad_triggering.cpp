@@ -13,26 +13,55 @@ void togglePad(Form1& form, int index)
 {
     CommandButton& button = form.padButton(index);
     MediaPlayer& player = form.padPlayer(index);
+    PlayTiming& timing = form.timing();
+    // A press on a pad that waits cancels its start, or stops it at once rather than on the boundary.
+    if (player.startWaiting() || player.stopWaiting()) {
+        button.setBackColor(colour::Black);
+        player.close();
+        return;
+    }
     if (button.BackColor() == colour::Red) {
+        // A playing loop ends on the grid; a one-shot is played by hand and stops at once.
+        const double beat = timing.nextBoundary();
+        if (beat >= 0.0 && player.settings.getMode("loop")) {
+            player.closeAt(beat, timing.quantum());
+            return;
+        }
         button.setBackColor(colour::Black);
         player.close();
         return;
     }
     button.setBackColor(colour::Red);
-    player.setURL(form.PadSample(index));
     // The loop flag counts only at the start: a greyed box (2) loops too.
-    player.settings.setMode("loop", form.loopCheckBox(index).Value() != 0);
+    const bool loop = form.loopCheckBox(index).Value() != 0;
+    const double beat = timing.nextBoundary();
+    if (beat >= 0.0 && loop) {
+        player.settings.setMode("loop", true);
+        player.setURLAt(form.PadSample(index), beat, timing.quantum());
+        return;
+    }
+    player.setURL(form.PadSample(index));
+    player.settings.setMode("loop", loop);
 }
 
-// Background pads always loop; stopped, they go back to the button face, not black.
+// Background pads always loop; a start waits for the grid like a loop's, a stop is at once. Stopped, they go back to the button face, not black.
 void toggleBackgroundPad(Form1& form, int index)
 {
     CommandButton& button = form.backgroundButton(index);
     MediaPlayer& player = form.backgroundPlayer(index);
+    if (player.startWaiting()) {
+        button.setBackColor(colour::ButtonFace);
+        player.close();
+        return;
+    }
     if (button.BackColor() != colour::Red) {
         button.setBackColor(colour::Red);
-        player.setURL(form.BackgroundSample(index));
+        const double beat = form.timing().nextBoundary();
         player.settings.setMode("loop", true);
+        if (beat >= 0.0)
+            player.setURLAt(form.BackgroundSample(index), beat, form.timing().quantum());
+        else
+            player.setURL(form.BackgroundSample(index));
         return;
     }
     button.setBackColor(colour::ButtonFace);
@@ -111,6 +140,26 @@ void Form1::Timer1_Timer()
     for (int index = 0; index <= 15; ++index)
         if (padPlayer(index).playState() == MediaPlayer::Stopped)
             padButton(index).setBackColor(colour::Black);
+}
+
+// A waiting pad alternates red and its stopped colour on each step; once its start has sounded it shows red, once
+// its stop has come the stopped colour. The controller's lights follow the button and so blink with it.
+void Form1::BlinkTimer_Timer()
+{
+    m_blinkLit = !m_blinkLit;
+    for (int index = 0; index < 18; ++index) {
+        const bool pad = index < 16;
+        CommandButton& button = pad ? padButton(index) : backgroundButton(index - 16);
+        MediaPlayer& player = pad ? padPlayer(index) : backgroundPlayer(index - 16);
+        const OleColor off = pad ? colour::Black : colour::ButtonFace;
+        const bool waiting = player.startWaiting() || player.stopWaiting();
+        if (waiting) {
+            button.setBackColor(m_blinkLit ? colour::Red : off);
+        } else if (m_blinking[static_cast<std::size_t>(index)]) {
+            button.setBackColor(player.playState() == MediaPlayer::Playing ? colour::Red : off);
+        }
+        m_blinking[static_cast<std::size_t>(index)] = waiting;
+    }
 }
 
 }  // namespace pad

@@ -15,11 +15,15 @@ Form1::Form1(AudioEngine& engine, ProgramServices& program)
 #undef PAD_PLAYER_ON_VOICE
 #undef PAD_NOT_A_PLAYER
           CommonDialog1(program.fileChooser()),
-      m_program(program)
+      m_program(program),
+      m_timing(engine)
 {
     collectFamilies();
     buildFromStoredLayout();
     wireEvents();
+    BlinkTimer.setName("BlinkTimer");
+    BlinkTimer.setInterval(BlinkInterval);
+    BlinkTimer.onTimer = [this] { BlinkTimer_Timer(); };
 }
 
 Form1::~Form1() = default;

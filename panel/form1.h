@@ -11,6 +11,7 @@
 #include "panel/control_table.h"
 #include "panel/fixed_array.h"
 #include "platform/api/media_player.h"
+#include "platform/api/play_timing.h"
 #include "platform/toolkit/check_box.h"
 #include "platform/toolkit/command_button.h"
 #include "platform/toolkit/common_dialog.h"
@@ -134,6 +135,17 @@ public:
         return m_program;
     }
 
+    // Playing in time: the tempo, the grid that loops start on, the Link session (platform/api/play_timing.h).
+    PlayTiming& timing()
+    {
+        return m_timing;
+    }
+    // Blinks the pads whose start or stop waits for its beat, four times a second, and settles their colour once
+    // it has come (pads/pad_triggering.cpp). Not in the stored layout: the program drives it with a view of its own.
+    Timer BlinkTimer;
+    void BlinkTimer_Timer();
+    static constexpr std::int32_t BlinkInterval = 125;
+
 private:
     void buildFromStoredLayout();
     void applyStored(const StoredControl& stored);
@@ -172,6 +184,10 @@ private:
 
     ProgramServices& m_program;
     OptionGroup m_optionGroup;
+    PlayTiming m_timing;
+    // The pads (0..15) and background pads (16, 17) shown blinking at the last step, and the phase of the blink.
+    std::array<bool, 18> m_blinking{};
+    bool m_blinkLit = false;
 };
 
 }  // namespace pad

@@ -44,11 +44,48 @@ void MediaPlayer::setURL(const std::string& path)
     const StartTerms terms{settings.getMode("loop"), velocityGain(m_startVelocity)};
     m_startGeneration = m_engine.start(m_slot, path, terms);
     m_startOpen = true;
+    m_startAtBeat = false;
+    m_stopAtBeat = false;
+}
+
+void MediaPlayer::setURLAt(const std::string& path, double beat, double quantum)
+{
+    m_url = path;
+    m_closed = false;
+    StartTerms terms{settings.getMode("loop"), velocityGain(m_startVelocity)};
+    terms.atBeat = beat;
+    terms.quantum = quantum;
+    m_startGeneration = m_engine.start(m_slot, path, terms);
+    m_startOpen = false;
+    m_startAtBeat = true;
+    m_stopAtBeat = false;
+}
+
+void MediaPlayer::closeAt(double beat, double quantum)
+{
+    if (m_closed)
+        return;
+    m_startOpen = false;
+    m_stopAtBeat = true;
+    m_engine.stopAt(m_slot, beat, quantum);
+}
+
+bool MediaPlayer::startWaiting() const
+{
+    return m_startAtBeat && !m_closed && m_engine.isPlaying(m_slot) &&
+           m_engine.startedGeneration(m_slot) != m_startGeneration;
+}
+
+bool MediaPlayer::stopWaiting() const
+{
+    return m_stopAtBeat && !m_closed && m_engine.isPlaying(m_slot);
 }
 
 void MediaPlayer::close()
 {
     m_closed = true;
+    m_startAtBeat = false;
+    m_stopAtBeat = false;
     m_startOpen = false;
     m_engine.stop(m_slot);
 }

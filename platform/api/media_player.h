@@ -62,6 +62,15 @@ public:
     // Stops the sound at once (after a click-free fade of a few milliseconds).
     void close();
 
+    // Starts the file on the engine clock's `beat` (exact to the frame) rather than at once; the mode set before
+    // the call is the start's mode. It reads Playing while it waits. `quantum`: the grid the beat is on, in beats.
+    void setURLAt(const std::string& path, double beat, double quantum);
+    // Ends the sound on the clock's `beat`, then fades; reads Stopped from then on.
+    void closeAt(double beat, double quantum);
+    // A start of setURLAt that has not sounded yet; a stop of closeAt that has not come yet.
+    bool startWaiting() const;
+    bool stopWaiting() const;
+
     // How hard the next starts are struck, as a MIDI velocity 1..127 (clamped): they play at (velocity / 127)^2 of
     // the volume and balance. 127, the pad as set, until changed; a playing sample keeps the velocity it began with.
     void setStartVelocity(int velocity);
@@ -88,6 +97,8 @@ private:
     bool m_startOpen = false;
     uint32_t m_startGeneration = 0;
     bool m_visible = true;
+    bool m_startAtBeat = false;
+    bool m_stopAtBeat = false;
 };
 
 }  // namespace pad

@@ -32,6 +32,9 @@ public:
     virtual void wake() {}
     // [any] How often the server ran out of frames from this device (where the device can tell).
     virtual uint64_t underruns() const { return 0; }
+    // [audio] How long after a render its first frame reaches the speaker, as far as the device can tell; 0 where
+    // it cannot.
+    virtual uint32_t outputLatencyFrames() const { return 0; }
     // Not the audio thread: asks for another period while playing on; false where the device cannot.
     virtual bool setPeriod(int) { return false; }
     // Not the audio thread (it may ask a server, briefly): the rate the device's sink runs at now, where it can tell

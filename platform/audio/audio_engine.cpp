@@ -83,6 +83,33 @@ void AudioEngine::stop(int slot)
     m_voiceMixer->stop(slot);
 }
 
+void AudioEngine::stopAt(int slot, double beat, double quantum)
+{
+    m_ui.check("AudioEngine::stopAt");
+    m_voiceMixer->stopAt(slot, m_voiceMixer->requestedGeneration(slot), beat, quantum);
+}
+
+uint32_t AudioEngine::startedGeneration(int slot) const
+{
+    return m_voiceMixer->startedGeneration(slot);
+}
+
+void AudioEngine::setTempo(double bpm)
+{
+    m_ui.check("AudioEngine::setTempo");
+    m_voiceMixer->clock().setTempo(bpm);
+}
+
+double AudioEngine::tempo() const
+{
+    return m_voiceMixer->clock().tempo();
+}
+
+double AudioEngine::beatNow() const
+{
+    return m_voiceMixer->clock().beatNow();
+}
+
 void AudioEngine::setGains(int slot, float left, float right)
 {
     m_ui.check("AudioEngine::setGains");

@@ -48,6 +48,17 @@ public:
     uint32_t start(int slot, const std::string& path, StartTerms terms = {});
     // [UI] Fades the slot out over a few milliseconds.
     void stop(int slot);
+    // [UI] Ends what the slot plays at the clock's `beat` (to the frame), unless a start or stop comes first.
+    void stopAt(int slot, double beat, double quantum);
+    // [UI] The generation whose first frame has been mixed: a start that waits for its beat has begun once this
+    // reaches the generation start() gave.
+    uint32_t startedGeneration(int slot) const;
+
+    // [UI] The clock that starts with terms.atBeat and stopAt keep to: its tempo (BeatClock::MinTempo..MaxTempo)
+    // and the beat it has reached, for finding the next boundary.
+    void setTempo(double bpm);
+    double tempo() const;
+    double beatNow() const;
     // [UI] Linear gains per channel, applied with a short ramp.
     void setGains(int slot, float left, float right);
     // [UI] Gives the start `generation` another loop flag, for a caller that sets the mode just after the start.

@@ -167,7 +167,9 @@ bool PulseOutput::connect(const std::string& sink, const std::atomic<bool>* canc
     pa_stream_set_moved_callback(m_stream, &PulseOutput::onMoved, this);
     const pa_buffer_attr attr = bufferFor(m_period.load());
     // Corked until start(): nothing is asked of the mixer before it is there.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    // Timing updates keep the stream's latency known, so that the beat clock's boundaries fall on time when heard.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED |
+                                                      PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
     m_corked = true;
     if (pa_stream_connect_playback(m_stream, sink.empty() ? nullptr : sink.c_str(), &attr, flags, nullptr, nullptr) <
         0) {
@@ -381,6 +383,12 @@ void PulseOutput::onWrite(pa_stream* stream, std::size_t bytes, void* self)
     auto* output = static_cast<PulseOutput*>(self);
     raiseToRealtimeOnce(output->m_raised);
     VoiceMixer* mixer = output->m_mixer.load();
+    // Called with the loop's lock held, as every callback is: reads the stream's own timing, asks the server nothing.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream, &latency, &negative) == 0 && !negative)
+        output->m_latencyFrames.store(static_cast<uint32_t>(latency * static_cast<uint64_t>(output->m_rate) / 1000000),
+                                      std::memory_order_relaxed);
     while (bytes >= FrameBytes) {
         void* data = nullptr;
         std::size_t size = bytes;
@@ -390,7 +398,7 @@ void PulseOutput::onWrite(pa_stream* stream, std::size_t bytes, void* self)
         const int frames = static_cast<int>(size / FrameBytes);
         auto* out = static_cast<float*>(data);
         if (mixer)
-            mixer->render(out, frames);
+            mixer->render(out, frames, output->m_latencyFrames.load(std::memory_order_relaxed));
         else
             std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
         pa_stream_write(stream, data, static_cast<std::size_t>(frames) * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE);

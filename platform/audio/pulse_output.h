@@ -41,6 +41,7 @@ public:
     void rest() override;
     void wake() override;
     uint64_t underruns() const override { return m_underruns.load(); }  // [any]
+    uint32_t outputLatencyFrames() const override { return m_latencyFrames.load(std::memory_order_relaxed); }
     bool setPeriod(int frames) override;
     int sinkRate() override;
     std::string sinkName() override;
@@ -70,9 +71,10 @@ private:
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_corked{false};
     std::atomic<uint64_t> m_underruns{0};
-    std::atomic<int> m_sinkRate{0};        // of the sink the stream plays on, as last asked
-    std::atomic<bool> m_sinkDirty{false};  // the server said the sink changed, or the stream moved: ask again
-    bool m_raised = false;                 // audio thread only
+    std::atomic<uint32_t> m_latencyFrames{0};  // what the server holds ahead of the next write, at the last one
+    std::atomic<int> m_sinkRate{0};            // of the sink the stream plays on, as last asked
+    std::atomic<bool> m_sinkDirty{false};      // the server said the sink changed, or the stream moved: ask again
+    bool m_raised = false;                     // audio thread only
     std::string m_server;
 };
 

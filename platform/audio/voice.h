@@ -21,6 +21,10 @@ struct SampleHold {
 struct StartTerms {
     bool loop = false;
     float gain = 1.0f;  // on top of the slot's gains: the loudness of this one start (a note's velocity)
+    // The beat of the mixer's clock the voice begins on, exactly to the frame; below 0: at once. `quantum` is the
+    // grid it belongs to (in beats), for a start whose sample came after its boundary had passed.
+    double atBeat = -1.0;
+    double quantum = 0.0;
 };
 
 class Voice {

@@ -55,6 +55,14 @@ void VoiceMixer::stop(int slot)
     s.requested.store(s.requested.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
+void VoiceMixer::stopAt(int slot, uint32_t generation, double beat, double quantum)
+{
+    Slot& s = m_slots[slot];
+    s.stopBeat.store(beat, std::memory_order_relaxed);
+    s.stopQuantum.store(quantum, std::memory_order_relaxed);
+    s.stopGeneration.store(generation, std::memory_order_release);
+}
+
 void VoiceMixer::setGains(int slot, StereoGain gain)
 {
     m_slots[slot].gainLeft.store(gain.left, std::memory_order_relaxed);
@@ -128,6 +136,8 @@ std::vector<SampleHold*> VoiceMixer::takeAllHolds()
     while (auto command = m_starts.pop())
         holds.push_back(command->hold);
     for (int i = 0; i < m_slotCount; ++i) {
+        if (m_slots[i].waiting.hold)
+            holds.push_back(std::exchange(m_slots[i].waiting.hold, nullptr));
         if (m_slots[i].current.busy())
             holds.push_back(m_slots[i].current.take());
         if (m_slots[i].fading.busy())
@@ -168,6 +178,13 @@ void VoiceMixer::acceptStarts()
             giveBack(command->hold);  // decoded for an output rate that has changed since
             continue;
         }
+        if (command->terms.atBeat >= 0.0) {
+            // Its voice begins inside the render that reaches its beat; one waiting start per slot, the latest.
+            if (slot.waiting.hold)
+                giveBack(slot.waiting.hold);
+            slot.waiting = *command;
+            continue;
+        }
         if (slot.current.busy())
             retire(slot);
         const StereoGain gain{slot.gainLeft.load(std::memory_order_relaxed),
@@ -176,10 +193,54 @@ void VoiceMixer::acceptStarts()
     }
 }
 
-void VoiceMixer::render(float* out, int frames) noexcept
+int VoiceMixer::waitingEvent(Slot& slot, const PeriodGrid& grid, int frames, bool& isStart)
+{
+    const uint32_t requested = slot.requested.load(std::memory_order_acquire);
+    if (slot.waiting.hold && slot.waiting.generation != requested)
+        giveBack(std::exchange(slot.waiting.hold, nullptr));  // cancelled before its beat
+    if (slot.waiting.hold) {
+        StartTerms& terms = slot.waiting.terms;
+        terms.atBeat = keepOnGrid(grid, terms.atBeat, terms.quantum, frames);
+        isStart = true;
+        return frameOfBeat(grid, terms.atBeat, frames);
+    }
+    if (!slot.current.busy() || slot.current.releasing() ||
+        slot.stopGeneration.load(std::memory_order_acquire) != slot.current.generation())
+        return -1;
+    const double beat = keepOnGrid(grid, slot.stopBeat.load(std::memory_order_relaxed),
+                                   slot.stopQuantum.load(std::memory_order_relaxed), frames);
+    isStart = false;
+    return frameOfBeat(grid, beat, frames);
+}
+
+void VoiceMixer::mixSlot(Slot& slot, float* out, int frames, StereoGain target, int& active)
+{
+    if (frames <= 0)
+        return;
+    if (slot.current.busy()) {
+        ++active;
+        if (slot.current.position() == 0)
+            slot.started.store(slot.current.generation(), std::memory_order_release);
+        if (slot.current.mix(out, frames, target, m_gainRampFrames) == Voice::Result::Ended) {
+            slot.ended.store(slot.current.generation(), std::memory_order_release);
+            giveBack(slot.current.take());
+        }
+    }
+    if (slot.fading.busy()) {
+        ++active;
+        const Voice::Result result = slot.fading.mix(out, frames, target, m_gainRampFrames);
+        if (result == Voice::Result::Ended || result == Voice::Result::Released)
+            giveBack(slot.fading.take());
+    }
+}
+
+void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
 {
     const DenormalScope flushDenormals;
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
+    const int rate = m_sampleRate.load(std::memory_order_relaxed);
+    const PeriodGrid grid = m_clock.beginPeriod(m_framesRendered.load(std::memory_order_relaxed), frames, rate,
+                                                latencyFrames);
     acceptStarts();
     int active = 0;
     uint64_t starvedBefore = 0;
@@ -189,27 +250,33 @@ void VoiceMixer::render(float* out, int frames) noexcept
         const uint32_t requested = slot.requested.load(std::memory_order_acquire);
         if (slot.current.busy() && slot.current.generation() != requested)
             retire(slot);
-        if (!slot.current.busy() && !slot.fading.busy())
+        bool isStart = false;
+        const int at = waitingEvent(slot, grid, frames, isStart);
+        if (at < 0 && !slot.current.busy() && !slot.fading.busy())
             continue;
         const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed),
                                 slot.gainRight.load(std::memory_order_relaxed)};
         applySettledLoop(slot);
         starvedBefore += slot.current.starvedFrames() + slot.fading.starvedFrames();
-        if (slot.current.busy()) {
-            ++active;
-            if (slot.current.position() == 0)
-                slot.started.store(slot.current.generation(), std::memory_order_release);
-            if (slot.current.mix(out, frames, target, m_gainRampFrames) == Voice::Result::Ended) {
+        // A waiting start or stop splits the period at its frame: what played before it, then what after.
+        const int split = at < 0 ? frames : at;
+        int activeBefore = 0;
+        mixSlot(slot, out, split, target, activeBefore);
+        int activeAfter = 0;
+        if (at >= 0) {
+            if (isStart) {
+                if (slot.current.busy())
+                    retire(slot);
+                slot.current.start(std::exchange(slot.waiting.hold, nullptr), slot.waiting.generation, target,
+                                   slot.waiting.terms, m_fadeInFrames);
+                applySettledLoop(slot);
+            } else {
                 slot.ended.store(slot.current.generation(), std::memory_order_release);
-                giveBack(slot.current.take());
+                retire(slot);
             }
+            mixSlot(slot, out + static_cast<std::ptrdiff_t>(split) * 2, frames - split, target, activeAfter);
         }
-        if (slot.fading.busy()) {
-            ++active;
-            const Voice::Result result = slot.fading.mix(out, frames, target, m_gainRampFrames);
-            if (result == Voice::Result::Ended || result == Voice::Result::Released)
-                giveBack(slot.fading.take());
-        }
+        active += std::max(activeBefore, activeAfter);
         starvedAfter += slot.current.starvedFrames() + slot.fading.starvedFrames();
     }
     uint64_t clipped = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/beat_clock.h"
 #include "platform/audio/gain_laws.h"
 #include "platform/lockfree/spsc_queue.h"
 #include "platform/audio/voice.h"
@@ -48,12 +49,21 @@ public:
     // that nothing plays at the wrong pitch.
     void setSampleRate(int rate);
 
-    // [audio] Writes frames of interleaved stereo, summed in float and limited to -1..1.
-    void render(float* out, int frames) noexcept;
+    // [audio] Writes frames of interleaved stereo, summed in float and limited to -1..1. `latencyFrames`: how long
+    // after the render the first frame is heard, so that the clock's boundaries fall on time at the speaker.
+    void render(float* out, int frames) noexcept { render(out, frames, 0); }
+    void render(float* out, int frames, uint32_t latencyFrames) noexcept;
+
+    // [any] The clock that waiting starts and stops keep to; its tempo is the UI's to set.
+    BeatClock& clock() { return m_clock; }
+    const BeatClock& clock() const { return m_clock; }
 
     // [UI] A new generation means "what the slot played before is over"; the loader's start for it follows.
     uint32_t beginStart(int slot);
     void stop(int slot);
+    // Ends the slot's start `generation` at the clock's `beat`, to the frame (then its fade-out), rather than at
+    // once; isPlaying turns false when it has ended. A later start or stop replaces it.
+    void stopAt(int slot, uint32_t generation, double beat, double quantum);
     void setGains(int slot, StereoGain gain);
     // Settles the loop flag of the start `generation` once more, for a caller that gives the mode just after the
     // start: the voice of that start takes it whenever the audio thread meets it, before or after it began.
@@ -97,6 +107,10 @@ private:
         std::atomic<float> gainRight{0.0f};
         // The generation settleLoop named, shifted left by one, with the flag in bit 0.
         std::atomic<uint64_t> settledLoop{0};
+        // A waiting stop: its beat and grid are written before its generation, which names the start it ends.
+        std::atomic<double> stopBeat{0.0};
+        std::atomic<double> stopQuantum{0.0};
+        std::atomic<uint32_t> stopGeneration{0};
         bool wanted = false;  // UI thread's own view
         // Written by the audio thread or the loader.
         std::atomic<uint32_t> ended{0};
@@ -105,9 +119,13 @@ private:
         // Audio thread only.
         Voice current;
         Voice fading;
+        // A start that waits for its beat, taken from the queue already (hold is null while none waits).
+        StartCommand waiting;
     };
 
     void acceptStarts();
+    void mixSlot(Slot& slot, float* out, int frames, StereoGain target, int& active);
+    int waitingEvent(Slot& slot, const PeriodGrid& grid, int frames, bool& isStart);
     void applySettledLoop(Slot& slot);
     void retire(Slot& slot);
     void giveBack(SampleHold* hold);
@@ -126,6 +144,7 @@ private:
     std::atomic<uint64_t> m_lostHolds{0};
     std::atomic<int> m_activeVoices{0};
     std::atomic<MixTap*> m_tap{nullptr};
+    BeatClock m_clock;
 };
 
 }  // namespace pad

@@ -21,6 +21,8 @@ public:
 
     std::array<jack_port_t*, 2> ports{};
     std::atomic<VoiceMixer*> mixer{nullptr};
+    // The ports' playback latency as the server last told it in a cycle: frames from the port to the speaker.
+    std::atomic<std::uint32_t> latency{0};
 
     void process(std::uint32_t frames) noexcept override
     {
@@ -32,9 +34,12 @@ public:
             std::memset(right, 0, frames * sizeof(float));
             return;
         }
+        jack_latency_range_t range{};
+        jack_port_get_latency_range(ports[0], JackPlaybackLatency, &range);
+        latency.store(range.max, std::memory_order_relaxed);
         for (std::uint32_t done = 0; done < frames;) {
             const std::uint32_t count = std::min(frames - done, ChunkFrames);
-            target->render(m_interleaved.data(), static_cast<int>(count));
+            target->render(m_interleaved.data(), static_cast<int>(count), range.max + done);
             for (std::uint32_t i = 0; i < count; ++i) {
                 left[done + i] = m_interleaved[2 * i];
                 right[done + i] = m_interleaved[2 * i + 1];
@@ -85,6 +90,11 @@ JackOutput::~JackOutput()
 int JackOutput::sampleRate() const
 {
     return m_client.sampleRate();
+}
+
+uint32_t JackOutput::outputLatencyFrames() const
+{
+    return m_ports.latency.load(std::memory_order_relaxed);
 }
 
 int JackOutput::periodFrames() const

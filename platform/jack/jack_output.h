@@ -26,6 +26,7 @@ public:
     void stop() override;
     std::string describe() const override;
     bool lost() const override;
+    uint32_t outputLatencyFrames() const override;
 
 private:
     JackOutput(JackClient& client, JackStereoOut& ports);

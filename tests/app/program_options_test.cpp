@@ -34,6 +34,36 @@ TEST(ProgramOptions, NoWordsKeepEveryDefault)
     EXPECT_FALSE(parsed.options.recordMix);
     EXPECT_TRUE(parsed.options.velocity);
     EXPECT_EQ(parsed.options.kitFolder, "");
+    EXPECT_EQ(parsed.options.tempo, 120.0);
+    EXPECT_EQ(parsed.options.quantise, Quantise::Now);
+    EXPECT_FALSE(parsed.options.link);
+}
+
+TEST(ProgramOptions, TempoQuantiseAndLink)
+{
+    struct Case {
+        std::vector<std::string> words;
+        double tempo;
+        Quantise quantise;
+        bool link;
+    };
+    const Case cases[] = {
+        {{"--tempo", "100"}, 100.0, Quantise::Now, false},
+        {{"--tempo=87.5"}, 87.5, Quantise::Now, false},
+        {{"--tempo", "20"}, 20.0, Quantise::Now, false},
+        {{"--tempo", "300"}, 300.0, Quantise::Now, false},
+        {{"--quantise", "bar"}, 120.0, Quantise::Bar, false},
+        {{"--quantise=beat"}, 120.0, Quantise::Beat, false},
+        {{"--quantise", "bar", "--quantise", "now"}, 120.0, Quantise::Now, false},
+        {{"--link", "--tempo", "140", "--quantise", "bar"}, 140.0, Quantise::Bar, true},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.words);
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_EQ(parsed.options.tempo, c.tempo);
+        EXPECT_EQ(parsed.options.quantise, c.quantise);
+        EXPECT_EQ(parsed.options.link, c.link);
+    }
 }
 
 TEST(ProgramOptions, PeriodFromTheWordsOrTheEnvironment)
@@ -130,6 +160,13 @@ TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
         {{"S1.mp3"}, {}, "unknown option"},
         {{"--no-velocity=yes"}, {}, "takes no value"},
         {{"--velocity"}, {}, "unknown option \"--velocity\""},
+        {{"--tempo", "19.9"}, {}, "from 20 to 300"},
+        {{"--tempo", "301"}, {}, "from 20 to 300"},
+        {{"--tempo", "fast"}, {}, "\"fast\""},
+        {{"--tempo", "120bpm"}, {}, "\"120bpm\""},
+        {{"--tempo"}, {}, "--tempo needs a value"},
+        {{"--quantise", "bars"}, {}, "\"bars\""},
+        {{"--link=yes"}, {}, "takes no value"},
     };
     for (const Case& c : cases) {
         const ParsedOptions parsed = parse(c.words, c.environment);
@@ -141,7 +178,8 @@ TEST(ProgramOptions, HelpIsAskedAndNamesEveryOption)
 {
     EXPECT_TRUE(parse({"--help"}).helpAsked);
     EXPECT_TRUE(parse({"-h"}).helpAsked);
-    for (const char* option : {"--period", "--output", "--record-mix", "--no-velocity", "--kit", "--help"})
+    for (const char* option : {"--period", "--output", "--record-mix", "--no-velocity", "--kit", "--tempo",
+                               "--quantise", "--link", "--help"})
         EXPECT_NE(programUsage().find(option), std::string::npos) << option;
 }
 

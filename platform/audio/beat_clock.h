@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The panel's musical clock: the beat at every rendered frame, at a tempo the UI sets, or from a shared timeline
+// (an Ableton Link session) when one is attached. The audio thread advances it once a period; the UI thread reads
+// where it stands through atomics. Thread words as in platform/threads.h.
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/audio/quantise.h"
+
+namespace pad {
+
+// A timeline kept elsewhere that the clock follows while attached. [audio] for place(); it must not lock,
+// allocate or log.
+class SharedTimeline {
+public:
+    virtual ~SharedTimeline() = default;
+    // The grid of the period that begins at mixer frame `frame`, to be heard `latencyFrames` later.
+    virtual PeriodGrid place(uint64_t frame, int frames, int rate, uint32_t latencyFrames) = 0;
+};
+
+class BeatClock {
+public:
+    static constexpr double DefaultTempo = 120.0;
+    static constexpr double MinTempo = 20.0;
+    static constexpr double MaxTempo = 300.0;
+
+    // [UI] Clamped to MinTempo..MaxTempo; the clock keeps its phase and runs on at the new tempo from the next
+    // period.
+    void setTempo(double bpm);
+    // [any] The tempo asked for, or the shared timeline's while one is attached.
+    double tempo() const { return m_tempo.load(std::memory_order_acquire); }
+    // [any] The beat at the end of the last rendered period.
+    double beatNow() const { return m_beatNow.load(std::memory_order_acquire); }
+
+    // [UI] While no render runs or at any time: the audio thread takes it at its next period. nullptr: the clock's
+    // own tempo again, from the beat it stands at.
+    void attach(SharedTimeline* timeline) { m_timeline.store(timeline, std::memory_order_release); }
+
+    // [audio] The grid of the period that begins at `frame`.
+    PeriodGrid beginPeriod(uint64_t frame, int frames, int rate, uint32_t latencyFrames) noexcept;
+
+private:
+    std::atomic<double> m_tempo{DefaultTempo};
+    std::atomic<double> m_beatNow{0.0};
+    std::atomic<SharedTimeline*> m_timeline{nullptr};
+    // Audio thread only: the beat at m_anchorFrame and the tempo since.
+    uint64_t m_anchorFrame = 0;
+    double m_anchorBeat = 0.0;
+    double m_anchorTempo = 0.0;
+    int m_anchorRate = 0;
+};
+
+}  // namespace pad
