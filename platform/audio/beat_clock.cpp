@@ -2,6 +2,7 @@
 #include "platform/audio/beat_clock.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace pad {
 
@@ -12,11 +13,24 @@ void BeatClock::setTempo(double bpm)
     m_tempo.store(std::clamp(bpm, MinTempo, MaxTempo), std::memory_order_release);
 }
 
+void BeatClock::attach(SharedTimeline* timeline)
+{
+    m_timeline.store(timeline, std::memory_order_seq_cst);
+    // A render that saw the old timeline before the store has set the flag already; one that begins after it
+    // sees the new one. The wait lasts one place() call at most.
+    while (m_inTimeline.load(std::memory_order_seq_cst))
+        std::this_thread::yield();
+}
+
 PeriodGrid BeatClock::beginPeriod(uint64_t frame, int frames, int rate, uint32_t latencyFrames) noexcept
 {
     PeriodGrid grid;
-    if (SharedTimeline* timeline = m_timeline.load(std::memory_order_acquire)) {
+    m_inTimeline.store(true, std::memory_order_seq_cst);
+    SharedTimeline* timeline = m_timeline.load(std::memory_order_seq_cst);
+    if (timeline)
         grid = timeline->place(frame, frames, rate, latencyFrames);
+    m_inTimeline.store(false, std::memory_order_release);
+    if (timeline) {
         // Left again, the clock carries on from where the session stood.
         m_anchorFrame = frame + static_cast<uint64_t>(frames);
         m_anchorBeat = grid.beatAtStart + frames / grid.framesPerBeat;

@@ -34,9 +34,9 @@ public:
     // [any] The beat at the end of the last rendered period.
     double beatNow() const { return m_beatNow.load(std::memory_order_acquire); }
 
-    // [UI] While no render runs or at any time: the audio thread takes it at its next period. nullptr: the clock's
-    // own tempo again, from the beat it stands at.
-    void attach(SharedTimeline* timeline) { m_timeline.store(timeline, std::memory_order_release); }
+    // [UI] The audio thread follows the timeline from its next period. nullptr: the clock's own tempo again, from
+    // the beat it stands at; returns once no render uses the old timeline, which may then be destroyed.
+    void attach(SharedTimeline* timeline);
 
     // [audio] The grid of the period that begins at `frame`.
     PeriodGrid beginPeriod(uint64_t frame, int frames, int rate, uint32_t latencyFrames) noexcept;
@@ -45,6 +45,8 @@ private:
     std::atomic<double> m_tempo{DefaultTempo};
     std::atomic<double> m_beatNow{0.0};
     std::atomic<SharedTimeline*> m_timeline{nullptr};
+    // Set by the audio thread around its use of the timeline, so that attach() knows when it is let go.
+    std::atomic<bool> m_inTimeline{false};
     // Audio thread only: the beat at m_anchorFrame and the tempo since.
     uint64_t m_anchorFrame = 0;
     double m_anchorBeat = 0.0;
