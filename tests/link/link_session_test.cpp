@@ -99,6 +99,8 @@ protected:
         writeSound(
             rightPath, Rate, 2, 20 * Rate, [](long, int channel) { return channel == 1 ? 0.25f : 0.0f; },
             SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        // The sound card's pace begins now, not before the files were written.
+        m_next = Clock::now();
     }
 
     // Renders for the given time at a sound card's pace, until `done` holds (or the time is up).
@@ -154,10 +156,15 @@ TEST_F(LinkSessionTest, ThePanelTakesTheSessionsTempoAndStartsLoopsWholeBarsApar
 {
     Peer peer(100.0);
     ASSERT_TRUE(playFor(5.0, [&] { return peer.heard().find("joined") != std::string::npos; }));
+    // Of two sessions that meet, the one begun more than half a second earlier is kept: the peer's, here.
+    playFor(1.5);
     timing.setQuantise(Quantise::Bar);
     timing.setLinkJoined(true);
     ASSERT_TRUE(playFor(10.0, [&] { return timing.linkPeers() >= 1 && std::abs(timing.tempo() - 100.0) < 1e-3; }))
         << "peers " << timing.linkPeers() << ", tempo " << timing.tempo();
+    // The audio side hears of the session a moment after the application side; Link then moves the panel's beats
+    // to the session's phase, which may put the next bar a bar further off.
+    playFor(1.0);
 
     out.clear();
     const uint32_t firstStart = [&] {
@@ -168,7 +175,7 @@ TEST_F(LinkSessionTest, ThePanelTakesTheSessionsTempoAndStartsLoopsWholeBarsApar
     }();
     engine.loader().waitIdle();
     // The second press comes 1.3 s after the first loop is heard, so that it waits for a later bar.
-    ASSERT_TRUE(playFor(3.0, [&] { return engine.startedGeneration(0) == firstStart; }));
+    ASSERT_TRUE(playFor(6.0, [&] { return engine.startedGeneration(0) == firstStart; }));
     playFor(1.3);
     startOnTheBar(1, rightPath);
     engine.loader().waitIdle();
@@ -187,6 +194,8 @@ TEST_F(LinkSessionTest, TempoChangesGoBothWaysAndLeavingKeepsTheLastOne)
 {
     Peer peer(100.0);
     ASSERT_TRUE(playFor(5.0, [&] { return peer.heard().find("joined") != std::string::npos; }));
+    // Of two sessions that meet, the one begun more than half a second earlier is kept: the peer's, here.
+    playFor(1.5);
     timing.setLinkJoined(true);
     ASSERT_TRUE(playFor(10.0, [&] { return timing.linkPeers() >= 1; }));
     // A peer's change is followed...
