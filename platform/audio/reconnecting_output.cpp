@@ -180,7 +180,8 @@ void ReconnectingOutput::wake()
 void ReconnectingOutput::restIfIdle()
 {
     // A take of the mix hears the silence between the pads too, so the stream keeps running while it listens.
-    const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0 || m_mixer->tapListening();
+    const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0 || m_mixer->waitingStarts() > 0 ||
+                      m_mixer->tapListening();
     State resting = State::Resting;
     if (busy) {
         if (m_state.compare_exchange_strong(resting, State::Real))
@@ -240,7 +241,8 @@ void ReconnectingOutput::supervise()
         lock.unlock();
         // Without the lock, which a start may want meanwhile: asking the sink's rate may wait for the server. The
         // supervisor alone replaces m_current, so it may read it here.
-        const bool idle = m_mixer->activeVoices() == 0 && m_mixer->pendingStarts() == 0;
+        const bool idle = m_mixer->activeVoices() == 0 && m_mixer->pendingStarts() == 0 &&
+                          m_mixer->waitingStarts() == 0;
         // The sink moved to another rate: the server converts until the pads are quiet, then the mix follows.
         const int sinkRate = real && !lost ? m_current->sinkRate() : 0;
         const bool follow = sinkRate != 0 && sinkRate != m_rate.load() && sinkRate != m_unreachedRate && idle;

@@ -243,6 +243,7 @@ void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
                                                 latencyFrames);
     acceptStarts();
     int active = 0;
+    int waiting = 0;
     uint64_t starvedBefore = 0;
     uint64_t starvedAfter = 0;
     for (int i = 0; i < m_slotCount; ++i) {
@@ -252,6 +253,8 @@ void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
             retire(slot);
         bool isStart = false;
         const int at = waitingEvent(slot, grid, frames, isStart);
+        if (slot.waiting.hold && at < 0)
+            ++waiting;
         if (at < 0 && !slot.current.busy() && !slot.fading.busy())
             continue;
         const StereoGain target{slot.gainLeft.load(std::memory_order_relaxed),
@@ -292,6 +295,7 @@ void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
     if (starvedAfter > starvedBefore)
         m_starvedFrames.fetch_add(starvedAfter - starvedBefore, std::memory_order_relaxed);
     m_activeVoices.store(active, std::memory_order_relaxed);
+    m_waitingStarts.store(waiting, std::memory_order_relaxed);
     m_framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
     if (MixTap* tap = m_tap.load(std::memory_order_acquire))
         tap->write(out, frames, m_sampleRate.load(std::memory_order_relaxed));

@@ -96,6 +96,8 @@ public:
     // The generation whose first frames were last mixed on the slot.
     uint32_t startedGeneration(int slot) const;
     int activeVoices() const { return m_activeVoices.load(std::memory_order_relaxed); }
+    // Starts taken from the queue that wait for their beat: the output must keep rendering for them.
+    int waitingStarts() const { return m_waitingStarts.load(std::memory_order_relaxed); }
     // Starts handed over by the loader that the audio thread has not taken yet.
     std::size_t pendingStarts() const { return m_starts.size(); }
 
@@ -143,6 +145,7 @@ private:
     std::atomic<uint64_t> m_clippedSamples{0};
     std::atomic<uint64_t> m_lostHolds{0};
     std::atomic<int> m_activeVoices{0};
+    std::atomic<int> m_waitingStarts{0};
     std::atomic<MixTap*> m_tap{nullptr};
     BeatClock m_clock;
 };

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loops started on the bar, through the real window on the test command's sound server: two pads pressed 1.3 s
+// apart under --quantise bar at 120 BPM begin a whole number of 2 s bars apart at the sink's monitor, and the pad
+// that waits blinks red and black until its bar.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "tests/audio/sound_files.h"
+#include "tests/e2e/panel_fixture.h"
+#include "tests/e2e/sound_reading.h"
+
+namespace pad::test {
+namespace {
+
+constexpr long BarFrames = 88200;  // 2.000 s at 44.1 kHz
+
+// The first frame of the channel above the level, -1 when there is none.
+long onset(const std::vector<float>& stereo, int channel, float level)
+{
+    for (long frame = 0; frame < frameCount(stereo); ++frame)
+        if (std::abs(stereo[static_cast<std::size_t>(frame * 2 + channel)]) > level)
+            return frame;
+    return -1;
+}
+
+class InTimeHeardTest : public HeardPanelTest {
+protected:
+    void prepare() override
+    {
+        HeardPanelTest::prepare();
+        // A one-bar loop on each of pads 2 and 3, each on a channel of its own so that the monitor tells their
+        // onsets apart. Both begin at their peak, so the fade-in alone shapes the onset, alike for both. WAV data
+        // under the kit's names (the decoder goes by content): an MP3's coder smears an onset by its frequency.
+        const long bar = BarFrames;
+        writeSound(kit.path("S2.mp3"), 44100, 2, bar, [](long frame, int channel) {
+            return channel == 0 ? static_cast<float>(0.5 * std::cos(2 * M_PI * 500.0 * frame / 44100)) : 0.0f;
+        });
+        writeSound(kit.path("S3.mp3"), 44100, 2, bar, [](long frame, int channel) {
+            return channel == 1 ? static_cast<float>(0.5 * std::cos(2 * M_PI * 900.0 * frame / 44100)) : 0.0f;
+        });
+        m_programArguments = {"--kit", QString::fromStdString(kit.root()), "--quantise", "bar", "--tempo", "120"};
+    }
+
+    TempFolder kit;
+};
+
+TEST_F(InTimeHeardTest, TwoLoopsPressedApartBeginWholeBarsApartAndTheWaitingPadBlinks)
+{
+    loopEveryPad();
+    MonitorCapture heard;
+    ASSERT_TRUE(heard.start());
+    clickPad(2);
+    // While it waits for its bar (up to 2 s) it shows red and black in turn, then red for good.
+    bool sawRed = false;
+    bool sawBlack = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < until && !(sawRed && sawBlack)) {
+        const QColor at = colourAt(shot(), padCentre(2));
+        sawRed = sawRed || near(at, Red);
+        sawBlack = sawBlack || near(at, Black);
+    }
+    EXPECT_TRUE(sawRed && sawBlack) << "pad 2 did not blink while it waited";
+    // Red for longer than a blink: it has begun.
+    auto redSince = std::chrono::steady_clock::time_point{};
+    ASSERT_TRUE(desk().waitForScreen(
+        [&](const QImage& s) {
+            if (!near(colourAt(s, padCentre(2)), Red)) {
+                redSince = {};
+                return false;
+            }
+            if (redSince == std::chrono::steady_clock::time_point{})
+                redSince = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - redSince > std::chrono::milliseconds(600);
+        },
+        ShowsWithinMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    clickPad(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+    const std::vector<float> playing = heard.stop();
+
+    const long second = onset(playing, 0, 0.02f);
+    const long third = onset(playing, 1, 0.02f);
+    ASSERT_GE(second, 0) << "pad 2 never heard";
+    ASSERT_GE(third, 0) << "pad 3 never heard";
+    const double bars = static_cast<double>(third - second) / BarFrames;
+    std::printf("pads 2 and 3 began %ld frames apart\n", third - second);
+    EXPECT_GE(std::lround(bars), 1);
+    // Within a millisecond of a whole number of bars.
+    EXPECT_LE(std::abs(third - second - std::lround(bars) * BarFrames), 44)
+        << "pads 2 and 3 began " << (third - second) << " frames apart";
+}
+
+}  // namespace
+}  // namespace pad::test
