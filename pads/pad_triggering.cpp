@@ -25,6 +25,7 @@ void togglePad(Form1& form, int index)
         const double beat = timing.nextBoundary();
         if (beat >= 0.0 && player.settings.getMode("loop")) {
             player.closeAt(beat, timing.quantum());
+            form.BlinkTimer.setEnabled(true);
             return;
         }
         button.setBackColor(colour::Black);
@@ -38,6 +39,7 @@ void togglePad(Form1& form, int index)
     if (beat >= 0.0 && loop) {
         player.settings.setMode("loop", true);
         player.setURLAt(form.PadSample(index), beat, timing.quantum());
+        form.BlinkTimer.setEnabled(true);
         return;
     }
     player.setURL(form.PadSample(index));
@@ -58,10 +60,12 @@ void toggleBackgroundPad(Form1& form, int index)
         button.setBackColor(colour::Red);
         const double beat = form.timing().nextBoundary();
         player.settings.setMode("loop", true);
-        if (beat >= 0.0)
+        if (beat >= 0.0) {
             player.setURLAt(form.BackgroundSample(index), beat, form.timing().quantum());
-        else
+            form.BlinkTimer.setEnabled(true);
+        } else {
             player.setURL(form.BackgroundSample(index));
+        }
         return;
     }
     button.setBackColor(colour::ButtonFace);
@@ -143,10 +147,12 @@ void Form1::Timer1_Timer()
 }
 
 // A waiting pad alternates red and its stopped colour on each step; once its start has sounded it shows red, once
-// its stop has come the stopped colour. The controller's lights follow the button and so blink with it.
+// its stop has come the stopped colour. The controller's lights follow the button and so blink with it. The timer
+// runs only while something waits, so that an idle panel is not woken eight times a second.
 void Form1::BlinkTimer_Timer()
 {
     m_blinkLit = !m_blinkLit;
+    bool any = false;
     for (int index = 0; index < 18; ++index) {
         const bool pad = index < 16;
         CommandButton& button = pad ? padButton(index) : backgroundButton(index - 16);
@@ -159,7 +165,10 @@ void Form1::BlinkTimer_Timer()
             button.setBackColor(player.playState() == MediaPlayer::Playing ? colour::Red : off);
         }
         m_blinking[static_cast<std::size_t>(index)] = waiting;
+        any = any || waiting;
     }
+    if (!any)
+        BlinkTimer.setEnabled(false);
 }
 
 }  // namespace pad

@@ -23,6 +23,7 @@ Form1::Form1(AudioEngine& engine, ProgramServices& program)
     wireEvents();
     BlinkTimer.setName("BlinkTimer");
     BlinkTimer.setInterval(BlinkInterval);
+    BlinkTimer.setEnabled(false);
     BlinkTimer.onTimer = [this] { BlinkTimer_Timer(); };
 }
 

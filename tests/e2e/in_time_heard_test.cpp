@@ -42,7 +42,10 @@ protected:
         writeSound(kit.path("S3.mp3"), 44100, 2, bar, [](long frame, int channel) {
             return channel == 1 ? static_cast<float>(0.5 * std::cos(2 * M_PI * 900.0 * frame / 44100)) : 0.0f;
         });
-        m_programArguments = {"--kit", QString::fromStdString(kit.root()), "--quantise", "bar", "--tempo", "120"};
+        // A long period: a busy machine's dropout would put a gap in the monitor's timeline, and the frame of a
+        // waiting start does not depend on the period anyway.
+        m_programArguments = {
+            "--kit", QString::fromStdString(kit.root()), "--quantise", "bar", "--tempo", "120", "--period", "1024"};
     }
 
     TempFolder kit;

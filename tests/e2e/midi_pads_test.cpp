@@ -285,5 +285,53 @@ TEST_F(StuckMidiTest, AStuckServerHoldsUpNeitherThePadsNorTheEnd)
     EXPECT_EQ(desk().program().exitCode(), 0) << desk().programOutput();
 }
 
+// Under "bar", a looping pad that waits for its bar blinks, and its light blinks with it: on, off, on, off.
+class MidiInTimeTest : public MidiPadsTest {
+protected:
+    void prepare() override
+    {
+        MidiPadsTest::prepare();
+        m_programArguments << "--quantise"
+                           << "bar";
+    }
+};
+
+TEST_F(MidiInTimeTest, AWaitingPadsLightBlinksWithItsButton)
+{
+    NoteReceiver lights("Pad Sampler:Pad Sampler out");
+    ASSERT_EQ(lights.problem(), "");
+    lights.waitFor(16);
+    loopEveryPad();
+    lights.take();
+    // Pad 2 first, to learn where the bar falls: its light is steady once it has begun, on a bar.
+    clickPad(2);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    std::size_t seen = 0;
+    auto quietSince = std::chrono::steady_clock::now();
+    std::vector<Message> pad2;
+    while (std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<Message> more = lights.take();
+        pad2.insert(pad2.end(), more.begin(), more.end());
+        if (pad2.size() != seen) {
+            seen = pad2.size();
+            quietSince = std::chrono::steady_clock::now();
+        } else if (!pad2.empty() && pad2.back() == lightOn(49, 0) &&
+                   std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(400)) {
+            break;
+        }
+    }
+    ASSERT_FALSE(pad2.empty());
+    ASSERT_EQ(pad2.back(), lightOn(49, 0)) << "pad 2 never began";
+    EXPECT_GE(pad2.size(), 3u) << "pad 2's light did not blink while it waited";
+    // Pad 1 now waits for most of a bar (2 s at 120 BPM): its light goes on, off and on again meanwhile.
+    clickPad(1);
+    const std::vector<Message> blinks = lights.waitFor(3);
+    ASSERT_GE(blinks.size(), 3u);
+    EXPECT_EQ(blinks[0], lightOn(48, 0));
+    EXPECT_EQ(blinks[1], lightOff(48, 0));
+    EXPECT_EQ(blinks[2], lightOn(48, 0));
+}
+
 }  // namespace
 }  // namespace pad::test
