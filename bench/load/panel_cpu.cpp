@@ -1,7 +1,7 @@
 // Measures the built program as it runs for a player: processor time (user + system, from /proc/PID/stat) over a
 // stretch with nothing playing once start-up has settled, then over a stretch with all eighteen voices looping,
 // resident memory, and the engine's dropout line when it ends. Runs on an X server and a sound server of its own.
-//   panel_cpu [seconds per stretch, default 20]
+//   panel_cpu [seconds per stretch, default 20 [program options, such as --link]]
 #include <unistd.h>
 
 #include <chrono>
@@ -48,11 +48,15 @@ int main(int argc, char** argv)
         return 1;
     }
     PanelProgram program(x, files.root());
+    QStringList options;
+    for (int i = 2; i < argc; ++i)
+        options << argv[i];
+    program.setArguments(options);
     if (!program.start()) {
         std::fprintf(stderr, "the panel did not start:\n%s\n", program.standardError().c_str());
         return 1;
     }
-    std::printf("program: %s\n", PAD_PROGRAM);
+    std::printf("program: %s %s\n", PAD_PROGRAM, options.join(' ').toStdString().c_str());
     std::this_thread::sleep_for(5s);  // start-up settles: the first paints, and the output's first rest
     std::printf("idle, nothing playing: %.2f %% of a core over %lld s; resident %ld MiB\n",
                 percentOfACore(program, stretch), static_cast<long long>(stretch.count()), program.residentKb() / 1024);

@@ -97,5 +97,73 @@ TEST_F(InTimeHeardTest, TwoLoopsPressedApartBeginWholeBarsApartAndTheWaitingPadB
         << "pads 2 and 3 began " << (third - second) << " frames apart";
 }
 
+// The same in a Link session that another program began at 100 BPM: the panel, started with --link, takes the
+// session's tempo, and its loops begin a whole number of 2.4 s bars apart.
+class LinkHeardTest : public InTimeHeardTest {
+protected:
+    void prepare() override
+    {
+        InTimeHeardTest::prepare();
+        if (HasFatalFailure())
+            return;
+        if (!hasMulticastInterface())
+            GTEST_SKIP() << "no network interface that is up carries multicast (loopback alone does not carry "
+                            "Link's discovery)";
+        m_peer.start(LINK_PEER, {"100"});
+        ASSERT_TRUE(m_peer.waitForStarted(5000));
+        ASSERT_TRUE(m_peer.waitForReadyRead(5000));
+        // Of two sessions that meet, the one begun more than half a second earlier is kept: the peer's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        m_programArguments << "--link";
+    }
+    void TearDown() override
+    {
+        InTimeHeardTest::TearDown();
+        m_peer.closeWriteChannel();
+        if (!m_peer.waitForFinished(5000))
+            m_peer.kill();
+    }
+    static bool hasMulticastInterface()
+    {
+        return QProcess::execute("sh", {"-c", "ip -o link show up | grep -v LOOPBACK | grep -q MULTICAST"}) == 0;
+    }
+
+    QProcess m_peer;
+};
+
+TEST_F(LinkHeardTest, LoopsBeginWholeSessionBarsApart)
+{
+    constexpr long SessionBar = 105840;  // 2.4 s at 44.1 kHz
+    loopEveryPad();
+    MonitorCapture heard;
+    ASSERT_TRUE(heard.start());
+    clickPad(2);
+    auto redSince = std::chrono::steady_clock::time_point{};
+    ASSERT_TRUE(desk().waitForScreen(
+        [&](const QImage& s) {
+            if (!near(colourAt(s, padCentre(2)), Red)) {
+                redSince = {};
+                return false;
+            }
+            if (redSince == std::chrono::steady_clock::time_point{})
+                redSince = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - redSince > std::chrono::milliseconds(600);
+        },
+        ShowsWithinMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    clickPad(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    const std::vector<float> playing = heard.stop();
+    const long second = onset(playing, 0, 0.02f);
+    const long third = onset(playing, 1, 0.02f);
+    ASSERT_GE(second, 0) << "pad 2 never heard";
+    ASSERT_GE(third, 0) << "pad 3 never heard";
+    std::printf("in the session, pads 2 and 3 began %ld frames apart\n", third - second);
+    const long bars = std::lround(static_cast<double>(third - second) / SessionBar);
+    EXPECT_GE(bars, 1);
+    EXPECT_LE(std::abs(third - second - bars * SessionBar), 44)
+        << "pads 2 and 3 began " << (third - second) << " frames apart";
+}
+
 }  // namespace
 }  // namespace pad::test
