@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loops started on the bar, through the real window on the test command's sound server: two pads pressed 1.3 s
-// apart under --quantise bar at 120 BPM begin a whole number of 2 s bars apart at the sink's monitor, and the pad
-// that waits blinks red and black until its bar.
+// Loops started on the bar, through the real window on the test command's sound server: two pads pressed apart
+// under --quantise bar at 120 BPM begin a whole number of 2 s bars apart at the sink's monitor, and the pad that
+// waits blinks red and black until its bar. Under Link and through SYN's menu, pad 3 is pressed 1.3 s after pad 2
+// is heard.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +49,43 @@ protected:
             "--kit", QString::fromStdString(kit.root()), "--quantise", "bar", "--tempo", "120", "--period", "1024"};
     }
 
+    // Pad 2 has begun once it shows red for longer than a blink.
+    bool padTwoBegins()
+    {
+        auto redSince = std::chrono::steady_clock::time_point{};
+        return desk().waitForScreen(
+            [&](const QImage& s) {
+                if (!near(colourAt(s, padCentre(2)), Red)) {
+                    redSince = {};
+                    return false;
+                }
+                if (redSince == std::chrono::steady_clock::time_point{})
+                    redSince = std::chrono::steady_clock::now();
+                return std::chrono::steady_clock::now() - redSince > std::chrono::milliseconds(600);
+            },
+            ShowsWithinMs);
+    }
+
+    // Pad 2, then pad 3 1.3 s after pad 2 is heard; how many frames apart they began at the monitor (-1: one was
+    // never heard).
+    long padsTwoAndThreeApart()
+    {
+        loopEveryPad();
+        MonitorCapture heard;
+        if (!heard.start())
+            return -1;
+        clickPad(2);
+        if (!padTwoBegins())
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        clickPad(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+        const std::vector<float> playing = heard.stop();
+        const long second = onset(playing, 0, 0.02f);
+        const long third = onset(playing, 1, 0.02f);
+        return second < 0 || third < 0 ? -1 : third - second;
+    }
+
     TempFolder kit;
 };
 
@@ -57,32 +95,21 @@ TEST_F(InTimeHeardTest, TwoLoopsPressedApartBeginWholeBarsApartAndTheWaitingPadB
     MonitorCapture heard;
     ASSERT_TRUE(heard.start());
     clickPad(2);
-    // While it waits for its bar (up to 2 s) it shows red and black in turn, then red for good.
+    ASSERT_TRUE(padTwoBegins());
+    // Pad 2 began less than a second ago, so pad 3 pressed now waits for most of a bar: it shows red and black in
+    // turn meanwhile.
+    clickPad(3);
     bool sawRed = false;
     bool sawBlack = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
     while (std::chrono::steady_clock::now() < until && !(sawRed && sawBlack)) {
-        const QColor at = colourAt(shot(), padCentre(2));
+        const QColor at = colourAt(shot(), padCentre(3));
         sawRed = sawRed || near(at, Red);
         sawBlack = sawBlack || near(at, Black);
     }
-    EXPECT_TRUE(sawRed && sawBlack) << "pad 2 did not blink while it waited";
-    // Red for longer than a blink: it has begun.
-    auto redSince = std::chrono::steady_clock::time_point{};
-    ASSERT_TRUE(desk().waitForScreen(
-        [&](const QImage& s) {
-            if (!near(colourAt(s, padCentre(2)), Red)) {
-                redSince = {};
-                return false;
-            }
-            if (redSince == std::chrono::steady_clock::time_point{})
-                redSince = std::chrono::steady_clock::now();
-            return std::chrono::steady_clock::now() - redSince > std::chrono::milliseconds(600);
-        },
-        ShowsWithinMs));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-    clickPad(3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+    EXPECT_TRUE(sawRed && sawBlack) << "pad 3 did not blink while it waited";
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    EXPECT_TRUE(near(colourAt(shot(), padCentre(3)), Red)) << "pad 3 is not red once begun";
     const std::vector<float> playing = heard.stop();
 
     const long second = onset(playing, 0, 0.02f);
@@ -131,38 +158,62 @@ protected:
     QProcess m_peer;
 };
 
+// 2.4 s at 44.1 kHz: a bar of four beats at 100 BPM.
+constexpr long BarAt100 = 105840;
+
 TEST_F(LinkHeardTest, LoopsBeginWholeSessionBarsApart)
 {
-    constexpr long SessionBar = 105840;  // 2.4 s at 44.1 kHz
-    loopEveryPad();
-    MonitorCapture heard;
-    ASSERT_TRUE(heard.start());
-    clickPad(2);
-    auto redSince = std::chrono::steady_clock::time_point{};
-    ASSERT_TRUE(desk().waitForScreen(
-        [&](const QImage& s) {
-            if (!near(colourAt(s, padCentre(2)), Red)) {
-                redSince = {};
-                return false;
-            }
-            if (redSince == std::chrono::steady_clock::time_point{})
-                redSince = std::chrono::steady_clock::now();
-            return std::chrono::steady_clock::now() - redSince > std::chrono::milliseconds(600);
-        },
-        ShowsWithinMs));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-    clickPad(3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
-    const std::vector<float> playing = heard.stop();
-    const long second = onset(playing, 0, 0.02f);
-    const long third = onset(playing, 1, 0.02f);
-    ASSERT_GE(second, 0) << "pad 2 never heard";
-    ASSERT_GE(third, 0) << "pad 3 never heard";
-    std::printf("in the session, pads 2 and 3 began %ld frames apart\n", third - second);
-    const long bars = std::lround(static_cast<double>(third - second) / SessionBar);
+    const long apart = padsTwoAndThreeApart();
+    ASSERT_GT(apart, 0) << "pads 2 and 3 were not both heard";
+    std::printf("in the session, pads 2 and 3 began %ld frames apart\n", apart);
+    const long bars = std::lround(static_cast<double>(apart) / BarAt100);
     EXPECT_GE(bars, 1);
-    EXPECT_LE(std::abs(third - second - bars * SessionBar), 44)
-        << "pads 2 and 3 began " << (third - second) << " frames apart";
+    EXPECT_LE(std::abs(apart - bars * BarAt100), 44) << "pads 2 and 3 began " << apart << " frames apart";
+}
+
+// The same chosen on SYN's menu: a right-click, "Start loops on the next bar", then "Tempo..." and 100 in its
+// dialog.
+class TempoMenuTest : public InTimeHeardTest {
+protected:
+    void prepare() override
+    {
+        InTimeHeardTest::prepare();
+        m_programArguments = {"--kit", QString::fromStdString(kit.root()), "--period", "1024"};
+    }
+
+    // Right-click on SYN, then the menu's entry by its place: 1 at once, 2 beat, 3 bar, 4 tempo, 5 Link.
+    void chooseOnSyn(int entry)
+    {
+        const QPoint syn = controlCentre("Command19");
+        const QImage before = shot();
+        click(syn, 3);
+        const QRect where(syn + QPoint(4, 4), QSize(120, 40));
+        ASSERT_TRUE(
+            desk().waitForScreen([&](const QImage& s) { return s.copy(where) != before.copy(where); }, ShowsWithinMs))
+            << "no menu";
+        for (int i = 0; i < entry; ++i)
+            desk().pressKey("Down");
+        desk().pressKey("Return");
+    }
+};
+
+TEST_F(TempoMenuTest, TheBarAndTheTempoChosenOnSynsMenuHold)
+{
+    chooseOnSyn(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    chooseOnSyn(4);
+    // The dialog opens with the tempo in its number box, selected.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    desk().pressKey("ctrl+a");
+    desk().typeText("100");
+    desk().pressKey("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const long apart = padsTwoAndThreeApart();
+    ASSERT_GT(apart, 0) << "pads 2 and 3 were not both heard";
+    std::printf("chosen on the menu, pads 2 and 3 began %ld frames apart\n", apart);
+    const long bars = std::lround(static_cast<double>(apart) / BarAt100);
+    EXPECT_GE(bars, 1);
+    EXPECT_LE(std::abs(apart - bars * BarAt100), 44) << "pads 2 and 3 began " << apart << " frames apart";
 }
 
 }  // namespace
