@@ -7,6 +7,7 @@
 
 #include "platform/qt/command_button_view.h"
 #include "platform/qt/option_button_view.h"
+#include "platform/qt/panel_widget.h"
 #include "platform/toolkit/command_button.h"
 
 namespace pad {
@@ -64,6 +65,9 @@ QAccessibleInterface* panelAccessible(const QString& className, QObject* object)
     // Asked for each class from the object's own up to QObject: only the view classes themselves answer.
     if (!object || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    // The panel is the program's window, which a reader lists among the desktop's frames.
+    if (auto* panel = qobject_cast<PanelWidget*>(object))
+        return new QAccessibleWidget(panel, QAccessible::Window);
     if (auto* button = qobject_cast<CommandButtonView*>(object))
         return new PanelButtonAccessible(button, QAccessible::Button);
     if (auto* option = qobject_cast<OptionButtonView*>(object))

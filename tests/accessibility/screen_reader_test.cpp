@@ -166,10 +166,13 @@ TEST_F(ScreenReaderTest, EveryControlIsNamedAsThePanelNamesItWithItsRole)
     std::map<std::string, std::vector<Element>> byName;
     for (const Element& e : elements)
         byName[e.name].push_back(e);
+    // The window's caption is blank; the reader names it after the program.
+    EXPECT_EQ(elements.front().role, "frame");
+    EXPECT_EQ(elements.front().name, "Pad Sampler");
 
     // Every control that takes the focus or a press has a name, and no two share one.
     for (const Element& e : elements) {
-        if (e.role == "filler" || e.role == "frame" || e.role == "window")
+        if (e.role == "frame")
             continue;
         EXPECT_FALSE(e.name.empty()) << "an unnamed " << e.role;
         EXPECT_EQ(byName[e.name].size(), 1u) << e.name << " is named twice";
