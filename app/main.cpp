@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("padsampler");
     QApplication::setApplicationDisplayName("Pad Sampler");
+    // The desktop entry's name: a Wayland desktop finds the window's icon and menu entry by it.
+    QGuiApplication::setDesktopFileName(PAD_APP_ID);
 
     // Qt has taken its own arguments out; what is left is ours.
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -139,6 +139,8 @@ private:
     void applyStored(const StoredControl& stored);
     Control& storedControl(const StoredControl& stored);
     void wireEvents();
+    // Every control's name and description for screen readers (panel/screen_reader_names.cpp).
+    void nameForScreenReaders();
     // The recording clock (recorder/): the tick's first step; it changes something only while recording.
     void recordingClockStep();
 
