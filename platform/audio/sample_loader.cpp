@@ -3,11 +3,16 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <utility>
 
 #include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample.h"
 #include "platform/audio/sample_decoder.h"
+#include "platform/audio/loop_stretch.h"
+#include "platform/audio/tempo_fit.h"
 
 namespace pad {
 
@@ -29,7 +34,7 @@ bool stampOf(const std::string& path, FileStamp& stamp)
 
 }  // namespace
 
-SampleLoader::SampleLoader(VoiceMixer& mixer) : m_mixer(mixer)
+SampleLoader::SampleLoader(VoiceMixer& mixer) : m_mixer(mixer), m_loops(static_cast<std::size_t>(mixer.slots()))
 {
     m_thread = std::thread([this] { run(); });
     // Named so that top, a debugger and the tests can tell it from the other threads.
@@ -41,11 +46,24 @@ SampleLoader::~SampleLoader()
     shutdown();
 }
 
-void SampleLoader::request(int slot, uint32_t generation, const std::string& path, StartTerms terms)
+void SampleLoader::request(int slot, uint32_t generation, const std::string& path, StartTerms terms,
+                           double assignedBpm)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back({slot, generation, path, terms});
+        m_requests.push_back({slot, generation, path, terms, assignedBpm});
+        ++m_requested;
+    }
+    m_wake.notify_one();
+}
+
+void SampleLoader::setLoopTempo(bool follow, double bpm)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_follow = follow;
+        m_bpm = bpm;
+        ++m_retunes;
         ++m_requested;
     }
     m_wake.notify_one();
@@ -67,6 +85,7 @@ void SampleLoader::shutdown()
         delete hold;
     m_outstandingHolds = 0;
     m_jobs.clear();
+    m_loops.clear();
 }
 
 void SampleLoader::waitAnswered()
@@ -87,6 +106,12 @@ uint64_t SampleLoader::decodedFiles() const
     return m_decodedFiles;
 }
 
+uint64_t SampleLoader::stretchedLoops() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stretchedLoops;
+}
+
 std::string SampleLoader::lastError() const
 {
     std::lock_guard lock(m_mutex);
@@ -97,9 +122,12 @@ void SampleLoader::run()
 {
     std::deque<Request> batch;
     while (true) {
+        uint64_t retunes = 0;
+        bool follow = false;
+        double bpm = 0.0;
         {
             std::unique_lock lock(m_mutex);
-            const auto called = [this] { return m_stopping || !m_requests.empty(); };
+            const auto called = [this] { return m_stopping || !m_requests.empty() || m_retunes > 0; };
             if (m_jobs.empty() && m_outstandingHolds == 0)
                 m_wake.wait(lock, called);
             else if (m_jobs.empty())
@@ -107,11 +135,17 @@ void SampleLoader::run()
             if (m_stopping)
                 return;
             batch.swap(m_requests);
+            retunes = std::exchange(m_retunes, 0);
+            follow = m_follow;
+            bpm = m_bpm;
         }
         collectReturned();
         for (const Request& request : batch)
             handle(request);
-        publishProgress(batch.size());
+        // Every pass, not only after a tempo change: a loop flag settled after its start, or a file decoded to its
+        // end, may change what a playing loop should be.
+        refreshLoops(follow, bpm);
+        publishProgress(batch.size() + retunes);
         batch.clear();
         // One block of each file in turn, then back to new requests: a long file never delays another pad's start.
         for (auto job = m_jobs.begin(); job != m_jobs.end();) {
@@ -121,8 +155,10 @@ void SampleLoader::run()
                 job = m_jobs.erase(job);
         }
         publishProgress(0);
-        if (m_jobs.empty())
+        if (m_jobs.empty()) {
             m_cache.trim();
+            m_stretched.trim();
+        }
     }
 }
 
@@ -147,8 +183,12 @@ void SampleLoader::handle(const Request& request)
     // A sample is cached at the rate it was decoded for: after the output moves to another rate it is decoded again.
     const int rate = m_mixer.sampleRate();
     const std::string key = std::to_string(rate) + ":" + request.path;
-    if (auto cached = m_cache.find(key, stamp))
+    LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
+    source = LoopSource{request.generation, request.terms.loop, request.assignedBpm, key, stamp, rate, nullptr, 0};
+    if (auto cached = m_cache.find(key, stamp)) {
+        source.original = cached;
         return deliver(request, std::move(cached), rate);
+    }
 
     auto decoder = std::make_unique<SampleDecoder>(rate);
     std::string error;
@@ -167,6 +207,7 @@ void SampleLoader::handle(const Request& request)
     m_cache.insert(key, stamp, sample);
     if (more)
         m_jobs.push_back({std::move(decoder), sample});
+    source.original = sample;
     deliver(request, std::move(sample), rate);
 }
 
@@ -181,10 +222,34 @@ void SampleLoader::fail(const Request& request, const std::string& why)
 
 void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample> sample, int rate)
 {
-    auto* hold = new SampleHold{std::move(sample)};
+    // A loop that follows the tempo starts at its fitted length, so that its first turn is already in time: the
+    // file is decoded to its end and stretched first (or found stretched in the cache).
+    LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
+    bool follow = false;
+    double bpm = 0.0;
+    {
+        std::lock_guard lock(m_mutex);
+        follow = m_follow;
+        bpm = m_bpm;
+    }
+    source.loop = m_mixer.loopOf(request.slot, request.generation, request.terms.loop);
+    if (follow && source.loop) {
+        finishDecoding(source.original, source.rate);
+        if (const int64_t length = wantedLength(source, follow, bpm); length != 0) {
+            sample = fitted(source, length);
+            source.given = length;
+        }
+    }
+    handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
+        return m_mixer.postStart({request.slot, request.generation, hold, request.terms, rate});
+    });
+}
+
+template <typename Post>
+void SampleLoader::handOver(SampleHold* hold, const Post& post)
+{
     // Keep no more holds out than the mixer's return queue takes, so the audio thread can always give them back.
-    while (m_outstandingHolds >= VoiceMixer::ReturnQueueCapacity ||
-           !m_mixer.postStart({request.slot, request.generation, hold, request.terms, rate})) {
+    while (m_outstandingHolds >= VoiceMixer::ReturnQueueCapacity || !post(hold)) {
         collectReturned();
         {
             std::lock_guard lock(m_mutex);
@@ -196,6 +261,71 @@ void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample>
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ++m_outstandingHolds;
+}
+
+int64_t SampleLoader::wantedLength(const LoopSource& source, bool follow, double bpm) const
+{
+    if (!follow || !source.loop || !source.original || !source.original->complete())
+        return 0;
+    const int64_t length = source.original->framesReady();
+    if (static_cast<double>(length) > MaxStretchSeconds * source.rate)
+        return 0;
+    const int beats = TempoFit::beats(length, source.rate, source.assignedBpm);
+    const int64_t fit = TempoFit::frames(beats, bpm, source.rate);
+    return fit == length ? 0 : fit;
+}
+
+std::shared_ptr<const Sample> SampleLoader::fitted(const LoopSource& source, int64_t length)
+{
+    // The stretch depends only on the decoded file and the length asked for, so that is its key.
+    const std::string key = std::to_string(length) + "@" + source.key;
+    if (auto cached = m_stretched.find(key, source.stamp))
+        return cached;
+    std::shared_ptr<const Sample> stretched = LoopStretch::toFrames(*source.original, length, source.rate);
+    m_stretched.insert(key, source.stamp, stretched);
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_stretchedLoops;
+    }
+    return stretched;
+}
+
+void SampleLoader::finishDecoding(const std::shared_ptr<const Sample>& sample, int rate)
+{
+    const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job& j) { return j.sample == sample; });
+    if (job == m_jobs.end())
+        return;
+    const int64_t limit = static_cast<int64_t>(std::ceil(MaxStretchSeconds * rate));
+    while (job->sample->framesReady() <= limit) {
+        if (!job->decoder->decodeBlock(*job->sample)) {
+            m_jobs.erase(job);
+            return;
+        }
+    }
+}
+
+void SampleLoader::refreshLoops(bool follow, double bpm)
+{
+    for (int slot = 0; slot < static_cast<int>(m_loops.size()); ++slot) {
+        LoopSource& source = m_loops[static_cast<std::size_t>(slot)];
+        if (!source.original)
+            continue;
+        if (m_mixer.requestedGeneration(slot) != source.generation) {
+            source = LoopSource{};  // the slot moved on: its sample may leave the cache
+            continue;
+        }
+        source.loop = m_mixer.loopOf(slot, source.generation, source.loop);
+        if (follow && source.loop)
+            finishDecoding(source.original, source.rate);
+        const int64_t length = wantedLength(source, follow, bpm);
+        if (length == source.given)
+            continue;
+        std::shared_ptr<const Sample> sample = length == 0 ? source.original : fitted(source, length);
+        source.given = length;
+        handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
+            return m_mixer.postLoopSwap({slot, source.generation, hold, source.rate});
+        });
+    }
 }
 
 void SampleLoader::collectReturned()
