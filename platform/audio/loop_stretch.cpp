@@ -4,7 +4,6 @@
 #include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/audio/sample.h"
 
@@ -12,14 +11,20 @@ namespace pad {
 
 namespace {
 
+using RubberBand::RubberBandStretcher;
+
 constexpr int64_t Block = 4096;
 
 // The offline stretcher: the loader has the whole loop before it stretches, so it can study it first and place
-// every transient and phase reset knowing what follows, and its output is as long as asked with no start delay
-// to cut. The finer engine sounds best on the drums and chords of a loop; stereo stays one image.
-constexpr RubberBand::RubberBandStretcher::Options StretchOptions =
-    RubberBand::RubberBandStretcher::OptionProcessOffline | RubberBand::RubberBandStretcher::OptionEngineFiner |
-    RubberBand::RubberBandStretcher::OptionChannelsTogether | RubberBand::RubberBandStretcher::OptionThreadingNever;
+// every transient and phase reset knowing what follows, and its output is as long as asked with no start delay to
+// cut. Stereo stays one image; no threads of its own beside the loader.
+RubberBandStretcher::Options optionsFor(LoopStretch::Engine engine)
+{
+    return RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionChannelsTogether |
+           RubberBandStretcher::OptionThreadingNever |
+           (engine == LoopStretch::Engine::Finer ? RubberBandStretcher::OptionEngineFiner
+                                                 : RubberBandStretcher::OptionEngineFaster);
+}
 
 // Copies frames [from, from + n) of the sample into two channel buffers.
 void split(const Sample& sample, int64_t from, int64_t n, float* left, float* right)
@@ -35,71 +40,94 @@ void split(const Sample& sample, int64_t from, int64_t n, float* left, float* ri
 
 }  // namespace
 
-std::shared_ptr<Sample> LoopStretch::toFrames(const Sample& source, int64_t frames, int rate)
+LoopStretch::LoopStretch(std::shared_ptr<const Sample> source, int64_t frames, int rate, Engine engine)
+    : m_source(std::move(source)),
+      m_frames(std::clamp<int64_t>(frames, 0, Sample::MaxFrames)),
+      m_length(m_source->framesReady()),
+      m_left(Block),
+      m_right(Block),
+      m_outLeft(Block),
+      m_outRight(Block),
+      m_interleaved(Block * 2),
+      m_out(std::make_shared<Sample>())
 {
-    const int64_t length = source.framesReady();
-    auto out = std::make_shared<Sample>();
-    frames = std::min(frames, Sample::MaxFrames);
-    if (length <= 0 || frames <= 0) {
-        out->finish();
-        return out;
+    if (m_length <= 0 || m_frames <= 0) {
+        finish();
+        return;
     }
+    m_stretcher = std::make_unique<RubberBandStretcher>(static_cast<std::size_t>(rate), 2, optionsFor(engine),
+                                                        static_cast<double>(m_frames) / static_cast<double>(m_length));
+    m_stretcher->setDebugLevel(0);
+    m_stretcher->setExpectedInputDuration(static_cast<std::size_t>(m_length));
+    m_stretcher->setMaxProcessSize(static_cast<std::size_t>(Block));
+}
 
-    RubberBand::RubberBandStretcher stretcher(static_cast<std::size_t>(rate), 2, StretchOptions,
-                                              static_cast<double>(frames) / static_cast<double>(length));
-    stretcher.setDebugLevel(0);
-    stretcher.setExpectedInputDuration(static_cast<std::size_t>(length));
-    stretcher.setMaxProcessSize(static_cast<std::size_t>(Block));
+LoopStretch::~LoopStretch() = default;
 
-    std::vector<float> left(Block);
-    std::vector<float> right(Block);
-    float* in[2] = {left.data(), right.data()};
-    for (int64_t done = 0; done < length;) {
-        const int64_t n = std::min(Block, length - done);
-        split(source, done, n, left.data(), right.data());
-        done += n;
-        stretcher.study(in, static_cast<std::size_t>(n), done == length);
-    }
-
-    std::vector<float> outLeft(Block);
-    std::vector<float> outRight(Block);
-    std::vector<float> interleaved(Block * 2);
-    float* result[2] = {outLeft.data(), outRight.data()};
-    int64_t written = 0;
-    const auto drain = [&] {
-        for (int available = stretcher.available(); available > 0; available = stretcher.available()) {
-            const auto got = static_cast<int64_t>(
-                stretcher.retrieve(result, static_cast<std::size_t>(std::min<int64_t>(available, Block))));
-            const int64_t keep = std::min(got, frames - written);  // what runs past the loop's end is cut
-            for (int64_t i = 0; i < keep; ++i) {
-                interleaved[static_cast<std::size_t>(2 * i)] = outLeft[static_cast<std::size_t>(i)];
-                interleaved[static_cast<std::size_t>(2 * i + 1)] = outRight[static_cast<std::size_t>(i)];
-            }
-            if (keep > 0)
-                written += out->append(interleaved.data(), keep);
-            if (got == 0)
-                break;
+bool LoopStretch::step()
+{
+    if (m_phase == Phase::Done)
+        return false;
+    const int64_t n = std::min(Block, m_length - m_read);
+    split(*m_source, m_read, n, m_left.data(), m_right.data());
+    m_read += n;
+    const bool last = m_read == m_length;
+    const float* in[2] = {m_left.data(), m_right.data()};
+    if (m_phase == Phase::Study) {
+        m_stretcher->study(in, static_cast<std::size_t>(n), last);
+        if (last) {
+            m_phase = Phase::Process;
+            m_read = 0;
         }
-    };
-    for (int64_t done = 0; done < length;) {
-        const int64_t n = std::min(Block, length - done);
-        split(source, done, n, left.data(), right.data());
-        done += n;
-        stretcher.process(in, static_cast<std::size_t>(n), done == length);
-        drain();
+        return true;
     }
+    m_stretcher->process(in, static_cast<std::size_t>(n), last);
     drain();
+    if (last)
+        finish();
+    return m_phase != Phase::Done;
+}
 
+void LoopStretch::drain()
+{
+    float* result[2] = {m_outLeft.data(), m_outRight.data()};
+    for (int available = m_stretcher->available(); available > 0; available = m_stretcher->available()) {
+        const auto got = static_cast<int64_t>(
+            m_stretcher->retrieve(result, static_cast<std::size_t>(std::min<int64_t>(available, Block))));
+        if (got == 0)
+            break;
+        const int64_t keep = std::min(got, m_frames - m_written);  // what runs past the loop's end is cut
+        for (int64_t i = 0; i < keep; ++i) {
+            m_interleaved[static_cast<std::size_t>(2 * i)] = m_outLeft[static_cast<std::size_t>(i)];
+            m_interleaved[static_cast<std::size_t>(2 * i + 1)] = m_outRight[static_cast<std::size_t>(i)];
+        }
+        if (keep > 0)
+            m_written += m_out->append(m_interleaved.data(), keep);
+    }
+}
+
+void LoopStretch::finish()
+{
     // A stretcher a few frames short: silence to the exact length, so the turn keeps its beat.
-    std::fill(interleaved.begin(), interleaved.end(), 0.0f);
-    while (written < frames) {
-        const int64_t appended = out->append(interleaved.data(), std::min(Block, frames - written));
+    std::fill(m_interleaved.begin(), m_interleaved.end(), 0.0f);
+    while (m_written < m_frames) {
+        const int64_t appended = m_out->append(m_interleaved.data(), std::min(Block, m_frames - m_written));
         if (appended == 0)
             break;
-        written += appended;
+        m_written += appended;
     }
-    out->finish();
-    return out;
+    m_out->finish();
+    m_phase = Phase::Done;
+    m_stretcher.reset();
+}
+
+std::shared_ptr<Sample> LoopStretch::toFrames(const Sample& source, int64_t frames, int rate, Engine engine)
+{
+    // The caller keeps the source alive for the call; the stretch only borrows it.
+    LoopStretch stretch(std::shared_ptr<const Sample>(&source, [](const Sample*) {}), frames, rate, engine);
+    while (stretch.step()) {
+    }
+    return stretch.result();
 }
 
 }  // namespace pad

@@ -85,6 +85,7 @@ void SampleLoader::shutdown()
         delete hold;
     m_outstandingHolds = 0;
     m_jobs.clear();
+    m_stretchJobs.clear();
     m_loops.clear();
 }
 
@@ -128,9 +129,10 @@ void SampleLoader::run()
         {
             std::unique_lock lock(m_mutex);
             const auto called = [this] { return m_stopping || !m_requests.empty() || m_retunes > 0; };
-            if (m_jobs.empty() && m_outstandingHolds == 0)
+            const bool working = !m_jobs.empty() || !m_stretchJobs.empty();
+            if (!working && m_outstandingHolds == 0)
                 m_wake.wait(lock, called);
-            else if (m_jobs.empty())
+            else if (!working)
                 m_wake.wait_for(lock, IdleWake, called);
             if (m_stopping)
                 return;
@@ -154,8 +156,10 @@ void SampleLoader::run()
             else
                 job = m_jobs.erase(job);
         }
+        // Likewise one block of each stretch.
+        stepStretches();
         publishProgress(0);
-        if (m_jobs.empty()) {
+        if (m_jobs.empty() && m_stretchJobs.empty()) {
             m_cache.trim();
             m_stretched.trim();
         }
@@ -167,7 +171,7 @@ void SampleLoader::publishProgress(std::size_t handled)
     {
         std::lock_guard lock(m_mutex);
         m_handled += handled;
-        m_decoding = m_jobs.size();
+        m_decoding = m_jobs.size() + m_stretchJobs.size();
     }
     m_answered.notify_all();
 }
@@ -223,8 +227,8 @@ void SampleLoader::fail(const Request& request, const std::string& why)
 void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample> sample, int rate)
 {
     // A loop that follows the tempo starts at its fitted length, so that its first turn is already in time: the
-    // file is decoded to its end and stretched first (or found stretched in the cache).
-    LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
+    // file is decoded to its end and the start waits for its stretch (unless the stretch cache has it).
+    const auto index = static_cast<std::size_t>(request.slot);
     bool follow = false;
     double bpm = 0.0;
     {
@@ -232,16 +236,32 @@ void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample>
         follow = m_follow;
         bpm = m_bpm;
     }
-    source.loop = m_mixer.loopOf(request.slot, request.generation, request.terms.loop);
-    if (follow && source.loop) {
-        finishDecoding(source.original, source.rate);
-        if (const int64_t length = wantedLength(source, follow, bpm); length != 0) {
-            sample = fitted(source, length);
-            source.given = length;
+    m_loops[index].loop = m_mixer.loopOf(request.slot, request.generation, request.terms.loop);
+    if (follow && m_loops[index].loop) {
+        finishDecoding(m_loops[index].original, m_loops[index].rate);
+        if (const int64_t length = wantedLength(m_loops[index], follow, bpm); length != 0) {
+            m_loops[index].given = length;
+            auto cached = cachedFit(m_loops[index], length);
+            if (!cached)
+                return beginStretch(request.slot, m_loops[index], length, request);
+            sample = std::move(cached);
         }
     }
+    startVoice(request, std::move(sample), rate);
+}
+
+void SampleLoader::startVoice(const Request& request, std::shared_ptr<const Sample> sample, int rate)
+{
+    m_loops[static_cast<std::size_t>(request.slot)].delivered = true;
     handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
         return m_mixer.postStart({request.slot, request.generation, hold, request.terms, rate});
+    });
+}
+
+void SampleLoader::postLoop(int slot, const LoopSource& source, std::shared_ptr<const Sample> sample)
+{
+    handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
+        return m_mixer.postLoopSwap({slot, source.generation, hold, source.rate});
     });
 }
 
@@ -275,19 +295,54 @@ int64_t SampleLoader::wantedLength(const LoopSource& source, bool follow, double
     return fit == length ? 0 : fit;
 }
 
-std::shared_ptr<const Sample> SampleLoader::fitted(const LoopSource& source, int64_t length)
+std::string SampleLoader::fitKey(const LoopSource& source, int64_t length)
 {
-    // The stretch depends only on the decoded file and the length asked for, so that is its key.
-    const std::string key = std::to_string(length) + "@" + source.key;
-    if (auto cached = m_stretched.find(key, source.stamp))
-        return cached;
-    std::shared_ptr<const Sample> stretched = LoopStretch::toFrames(*source.original, length, source.rate);
-    m_stretched.insert(key, source.stamp, stretched);
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_stretchedLoops;
+    // The stretch depends only on the decoded file and the length asked for.
+    return std::to_string(length) + "@" + source.key;
+}
+
+std::shared_ptr<const Sample> SampleLoader::cachedFit(const LoopSource& source, int64_t length)
+{
+    return m_stretched.find(fitKey(source, length), source.stamp);
+}
+
+void SampleLoader::beginStretch(int slot, const LoopSource& source, int64_t length, std::optional<Request> start)
+{
+    m_stretchJobs.push_back({std::make_unique<LoopStretch>(source.original, length, source.rate), slot,
+                             source.generation, fitKey(source, length), source.stamp, source.rate, std::move(start)});
+}
+
+void SampleLoader::stepStretches()
+{
+    for (auto job = m_stretchJobs.begin(); job != m_stretchJobs.end();) {
+        const LoopSource& source = m_loops[static_cast<std::size_t>(job->slot)];
+        const bool live = m_mixer.requestedGeneration(job->slot) == job->generation;
+        // A loop's stretch that its loop no longer wants (the tempo moved on again) is dropped; a start's is not,
+        // since the start waits for it.
+        const bool wanted = live && (job->start || source.given == job->stretch->frames());
+        if (!wanted) {
+            job = m_stretchJobs.erase(job);
+            continue;
+        }
+        if (job->stretch->step()) {
+            ++job;
+            continue;
+        }
+        std::shared_ptr<const Sample> stretched = job->stretch->result();
+        m_stretched.insert(job->key, job->stamp, stretched);
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_stretchedLoops;
+        }
+        if (job->start) {
+            // What the voice starts with, whatever the tempo did meanwhile: refreshLoops then puts it right.
+            m_loops[static_cast<std::size_t>(job->slot)].given = job->stretch->frames();
+            startVoice(*job->start, std::move(stretched), job->rate);
+        } else if (source.delivered) {
+            postLoop(job->slot, source, std::move(stretched));
+        }
+        job = m_stretchJobs.erase(job);
     }
-    return stretched;
 }
 
 void SampleLoader::finishDecoding(const std::shared_ptr<const Sample>& sample, int rate)
@@ -314,17 +369,20 @@ void SampleLoader::refreshLoops(bool follow, double bpm)
             source = LoopSource{};  // the slot moved on: its sample may leave the cache
             continue;
         }
+        if (!source.delivered)
+            continue;  // its start waits for a stretch, which then brings it up to date here
         source.loop = m_mixer.loopOf(slot, source.generation, source.loop);
         if (follow && source.loop)
             finishDecoding(source.original, source.rate);
         const int64_t length = wantedLength(source, follow, bpm);
         if (length == source.given)
             continue;
-        std::shared_ptr<const Sample> sample = length == 0 ? source.original : fitted(source, length);
         source.given = length;
-        handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
-            return m_mixer.postLoopSwap({slot, source.generation, hold, source.rate});
-        });
+        std::shared_ptr<const Sample> sample = length == 0 ? source.original : cachedFit(source, length);
+        if (sample)
+            postLoop(slot, source, std::move(sample));
+        else
+            beginStretch(slot, source, length, std::nullopt);
     }
 }
 

@@ -8,10 +8,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/loop_stretch.h"
 #include "platform/audio/sample_cache.h"
 #include "platform/audio/voice.h"
 
@@ -77,7 +79,18 @@ private:
         FileStamp stamp;
         int rate = 0;
         std::shared_ptr<const Sample> original;
-        int64_t given = 0;  // the length the voice was last given: 0 for the file as decoded
+        int64_t given = 0;       // the length the voice was last given or is being stretched to: 0 for the file
+        bool delivered = false;  // its start went to the mixer (a start may wait for its stretch)
+    };
+    // A stretch in steps: for a start that waits for it, or for a playing loop to turn to.
+    struct StretchJob {
+        std::unique_ptr<LoopStretch> stretch;
+        int slot;
+        uint32_t generation;
+        std::string key;
+        FileStamp stamp;
+        int rate;
+        std::optional<Request> start;
     };
     struct Job {
         std::unique_ptr<SampleDecoder> decoder;
@@ -92,8 +105,14 @@ private:
     void handOver(SampleHold* hold, const Post& post);
     // The length a slot's loop should have now: 0 for the file as decoded.
     int64_t wantedLength(const LoopSource& source, bool follow, double bpm) const;
-    // The sample of that length, stretched or from the stretch cache.
-    std::shared_ptr<const Sample> fitted(const LoopSource& source, int64_t length);
+    // The sample of that length from the stretch cache, or nullptr; its cache key.
+    std::shared_ptr<const Sample> cachedFit(const LoopSource& source, int64_t length);
+    static std::string fitKey(const LoopSource& source, int64_t length);
+    void beginStretch(int slot, const LoopSource& source, int64_t length, std::optional<Request> start);
+    // One step of each stretch; a finished one is cached and handed to its start or its loop.
+    void stepStretches();
+    void startVoice(const Request& request, std::shared_ptr<const Sample> sample, int rate);
+    void postLoop(int slot, const LoopSource& source, std::shared_ptr<const Sample> sample);
     // Decodes a sample to its end now if a job still decodes it.
     void finishDecoding(const std::shared_ptr<const Sample>& sample, int rate);
     // Gives every playing loop whose wanted length changed the sample of its new length.
@@ -123,6 +142,7 @@ private:
     SampleCache m_cache{CacheBudgetBytes};
     SampleCache m_stretched{StretchBudgetBytes};
     std::vector<LoopSource> m_loops;
+    std::vector<StretchJob> m_stretchJobs;
     std::vector<Job> m_jobs;
     std::size_t m_outstandingHolds = 0;
 

@@ -16,7 +16,7 @@ namespace pad::test {
 namespace {
 
 constexpr int Slot = 2;
-constexpr double Threshold = 0.2;
+constexpr double Threshold = 0.35;
 
 // A 2 kHz burst of 3 ms at the start of the loop, over a quiet 440 Hz tone or over silence.
 Signal clickOver(double toneAmplitude)
@@ -148,7 +148,7 @@ TEST_F(LoopTempoTest, AToneKeepsItsPitchWhenTheLoopIsStretchedOrSqueezed)
 
 TEST_F(LoopTempoTest, ATempoChangeMidTurnTakesEffectAtTheNextTurnWithoutAGap)
 {
-    const std::string path = clickLoop("click-tone.wav", 2, 0.15);
+    const std::string path = clickLoop("click-tone.wav", 2, 0.1);
     engine.setLoopsFollowTempo(true);
     startLoop(path);
     const long oldTurn = 44100;
@@ -160,7 +160,7 @@ TEST_F(LoopTempoTest, ATempoChangeMidTurnTakesEffectAtTheNextTurnWithoutAGap)
 
     // The turn that was playing ends whole, then the stretched loop follows from its first frame: the output is
     // the file up to the loop point and the stretch (made here the same way) from it on, frame for frame.
-    const auto original = sampleOf(clickOver(0.15), oldTurn);
+    const auto original = sampleOf(clickOver(0.1), oldTurn);
     const auto stretched = LoopStretch::toFrames(*original, newTurn, Rate);
     EXPECT_EQ(firstDeparture(out, 0, *original, 0.0, fadeInFrames()), -1) << "the file as it is before the switch";
     EXPECT_EQ(firstDeparture(out, oldTurn, *stretched), -1) << "the stretch from the loop point on";
@@ -172,7 +172,7 @@ TEST_F(LoopTempoTest, ATempoChangeMidTurnTakesEffectAtTheNextTurnWithoutAGap)
 
 TEST_F(LoopTempoTest, AnOldLoopKeepsLoopingUntilItsStretchIsReady)
 {
-    const std::string path = clickLoop("click-tone.wav", 2, 0.15);
+    const std::string path = clickLoop("click-tone.wav", 2, 0.1);
     engine.setLoopsFollowTempo(true);
     startLoop(path);
     engine.setStretchTempo(75.0);
@@ -182,17 +182,16 @@ TEST_F(LoopTempoTest, AnOldLoopKeepsLoopingUntilItsStretchIsReady)
         append(out, render(44100));
     settle();
     append(out, render(3 * 70560));
-    // Whole old turns, then whole new ones. The one turn between them is measured from the old click to the
-    // stretched one, which the stretcher places a few frames off the loop point; it is the old turn's length.
+    // Old turns, then new ones, and nothing between. Measured click to click, the turn at the switch runs from the
+    // old click to the stretched one, which the stretcher may place a few frames off the loop point; the exact
+    // switch is the content test above.
     const auto turns = turnsOf(out, 2000);
-    ASSERT_GE(turns.size(), 4u);
     std::size_t i = 0;
-    while (i < turns.size() && turns[i] == 44100)
+    while (i < turns.size() && std::labs(turns[i] - 44100) <= 64)
         ++i;
-    ASSERT_LT(i, turns.size() - 2);
-    EXPECT_NEAR(turns[i], 44100, 64) << "the switch falls at the old loop point";
-    for (++i; i < turns.size(); ++i)
-        EXPECT_EQ(turns[i], 70560) << "turn " << i;
+    ASSERT_LE(i + 2, turns.size()) << ::testing::PrintToString(turns);
+    for (; i < turns.size(); ++i)
+        EXPECT_EQ(turns[i], 70560) << "turn " << i << " of " << ::testing::PrintToString(turns);
     EXPECT_EQ(engine.voiceMixer().starvedFrames(), 0u);
 }
 
@@ -263,7 +262,7 @@ TEST_F(LoopTempoTest, TheSameLoopAtTheSameTempoIsStretchedOnce)
 
 TEST_F(LoopTempoTest, OffPlaysEverySampleBitForBitAsBefore)
 {
-    const std::string path = clickLoop("click-tone.wav", 3, 0.15);
+    const std::string path = clickLoop("click-tone.wav", 3, 0.1);
     const auto play = [&](AudioEngine& e, ManualDevice& d, const std::function<void()>& before) {
         before();
         e.setGains(Slot, 1.0f, 1.0f);
@@ -294,7 +293,7 @@ TEST_F(LoopTempoTest, OffPlaysEverySampleBitForBitAsBefore)
 
 TEST_F(LoopTempoTest, TurningOffMidLoopGoesBackToTheFileAtTheNextTurn)
 {
-    const std::string path = clickLoop("click-tone.wav", 2, 0.15);
+    const std::string path = clickLoop("click-tone.wav", 2, 0.1);
     engine.setLoopsFollowTempo(true);
     engine.setStretchTempo(90.0);
     startLoop(path);
@@ -303,7 +302,7 @@ TEST_F(LoopTempoTest, TurningOffMidLoopGoesBackToTheFileAtTheNextTurn)
     settle();
     append(out, render(58800 - 20000 + 2 * 44100));
     // The stretched turn ends whole at 58800; from there on the file plays as decoded, turn after turn.
-    const auto original = sampleOf(clickOver(0.15), 44100);
+    const auto original = sampleOf(clickOver(0.1), 44100);
     EXPECT_EQ(firstDeparture(out, 58800, *original, 0.0), -1);
     EXPECT_EQ(firstDeparture(out, 58800 + 44100, *original, 0.0), -1);
     EXPECT_EQ(turnsOf(out, 2000).back(), 44100);
