@@ -54,6 +54,7 @@ void stretchKitLoop(benchmark::State& state)
 {
     const auto& sound = kit::kitSounds()[static_cast<std::size_t>(state.range(0))];
     const double bpm = Tempi[state.range(1)];
+    const auto engine = state.range(2) != 0 ? LoopStretch::Engine::Finer : LoopStretch::Engine::Faster;
     const Sample& loop = decodedLoop(sound.name);
     if (loop.framesReady() == 0) {
         state.SkipWithError("the default kit is not built");
@@ -62,9 +63,10 @@ void stretchKitLoop(benchmark::State& state)
     const int beats = TempoFit::beats(loop.framesReady(), Rate, TempoFit::DefaultBpm);
     const int64_t frames = TempoFit::frames(beats, bpm, Rate);
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoopStretch::toFrames(loop, frames, Rate));
+        benchmark::DoNotOptimize(LoopStretch::toFrames(loop, frames, Rate, engine));
     state.SetLabel(std::string(sound.name) + ", " + std::to_string(beats) + " beats at " +
-                   std::to_string(static_cast<int>(bpm)) + " BPM");
+                   std::to_string(static_cast<int>(bpm)) + " BPM, " +
+                   (engine == LoopStretch::Engine::Finer ? "finer (R3)" : "faster (R2)"));
     // Seconds of stretched sound per second of stretching.
     state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / Rate,
                                                       benchmark::Counter::kIsIterationInvariantRate);
@@ -76,13 +78,30 @@ void kitLoopsAndTempi(benchmark::internal::Benchmark* b)
     for (std::size_t i = 0; i < sounds.size(); ++i)
         if (sounds[i].loop)
             for (int t = 0; t < static_cast<int>(std::size(Tempi)); ++t)
-                b->Args({static_cast<int64_t>(i), t});
+                for (int engine : {0, 1})
+                    b->Args({static_cast<int64_t>(i), t, engine});
 }
 
 BENCHMARK(stretchKitLoop)->Apply(kitLoopsAndTempi)->Unit(benchmark::kMillisecond);
 
-// The first start of a looping kit pad at 90 BPM: decoded to its end and stretched before it sounds. A fresh copy
-// of the file each time, so that neither cache holds it.
+// A fresh copy of a kit file, given to the slot at the kit's tempo (so its beats are counted at 120 BPM) and played
+// once there, then stopped and the tempo set to `bpm`: the next start of the slot needs a stretch.
+std::string givenAtTheKitsTempo(AudioEngine& engine, int slot, const std::filesystem::path& folder, const char* name,
+                                int copy, double bpm)
+{
+    const std::string path = (folder / (std::to_string(copy) + ".mp3")).string();
+    std::filesystem::copy_file(kitFile(name), path, std::filesystem::copy_options::overwrite_existing);
+    engine.setStretchTempo(TempoFit::DefaultBpm);
+    engine.start(slot, path, StartTerms{true, 1.0f});
+    engine.loader().waitIdle();
+    engine.stop(slot);
+    engine.setStretchTempo(bpm);
+    engine.loader().waitIdle();
+    return path;
+}
+
+// The start at 90 BPM of a looping kit pad given at 120: the file is decoded (and in the cache), the start waits
+// for its stretch. A fresh copy of the file each time, so that the stretch cache never holds it.
 void followingLoopStart(benchmark::State& state)
 {
     const auto& sound = kit::kitSounds()[static_cast<std::size_t>(state.range(0))];
@@ -90,13 +109,11 @@ void followingLoopStart(benchmark::State& state)
     std::filesystem::create_directories(folder);
     AudioEngine engine(std::make_unique<SilentClockDevice>(Rate, 256), 1);
     engine.setLoopsFollowTempo(true);
-    engine.setStretchTempo(90.0);
     engine.setGains(0, 1.0f, 1.0f);
     int copy = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string path = (folder / (std::to_string(copy++) + ".mp3")).string();
-        std::filesystem::copy_file(kitFile(sound.name), path, std::filesystem::copy_options::overwrite_existing);
+        const std::string path = givenAtTheKitsTempo(engine, 0, folder, sound.name, copy++, 90.0);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         const uint32_t generation = engine.start(0, path, StartTerms{true, 1.0f});
@@ -109,9 +126,48 @@ void followingLoopStart(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetLabel(sound.name);
+    state.counters["stretches"] = static_cast<double>(engine.loader().stretchedLoops());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
+
+// A one-shot pad started while the loader stretches a four-bar kit loop for another pad (argument 1), or with the
+// loader idle (0): the put to its first frames, which the stretch's steps must not hold up by more than a block.
+void oneShotDuringStretch(benchmark::State& state)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "padbench-stretch-shot";
+    std::filesystem::create_directories(folder);
+    AudioEngine engine(std::make_unique<SilentClockDevice>(Rate, 256), 2);
+    engine.setLoopsFollowTempo(true);
+    const std::string shot = kitFile("S2");
+    int copy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string loop = givenAtTheKitsTempo(engine, 0, folder, "S12", copy++, 90.0);
+        if (state.range(0) != 0)
+            engine.start(0, loop, StartTerms{true, 1.0f});
+        // Let the loader take the loop's start and begin its stretch.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const uint32_t generation = engine.start(1, shot);
+        while (engine.voiceMixer().startedGeneration(1) != generation)
+            std::this_thread::yield();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.PauseTiming();
+        if (state.range(0) != 0)
+            state.counters["loop_still_stretching"] +=
+                engine.voiceMixer().startedGeneration(0) != engine.voiceMixer().requestedGeneration(0);
+        engine.stop(0);
+        engine.stop(1);
+        engine.loader().waitIdle();
+        state.ResumeTiming();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+BENCHMARK(oneShotDuringStretch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void kitLoops(benchmark::internal::Benchmark* b)
 {
