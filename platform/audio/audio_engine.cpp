@@ -28,6 +28,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, int slots)
       m_loader(std::make_unique<SampleLoader>(*m_voiceMixer)),
       m_device(std::move(device)),
       m_stretchTempo(TempoFit::DefaultBpm),
+      m_startTempo(TempoFit::DefaultBpm),
       m_slotPaths(static_cast<std::size_t>(slots)),
       m_slotTempi(static_cast<std::size_t>(slots), TempoFit::DefaultBpm)
 {
@@ -83,8 +84,8 @@ uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
     m_device->wake();
     const auto index = static_cast<std::size_t>(slot);
     if (path != m_slotPaths[index]) {
+        m_slotTempi[index] = m_slotPaths[index].empty() ? m_startTempo : m_stretchTempo;
         m_slotPaths[index] = path;
-        m_slotTempi[index] = m_stretchTempo;
     }
     m_loader->request(slot, generation, path, terms, m_slotTempi[index]);
     return generation;
@@ -111,6 +112,13 @@ void AudioEngine::setStretchTempo(double bpm)
     // Off, the tempo only counts the beats of files given from now on: nothing to stretch.
     if (m_followTempo)
         m_loader->setLoopTempo(m_followTempo, m_stretchTempo);
+}
+
+void AudioEngine::setStartTempo(double bpm)
+{
+    m_ui.check("AudioEngine::setStartTempo");
+    if (std::isfinite(bpm))
+        m_startTempo = std::clamp(bpm, MinTempo, MaxTempo);
 }
 
 double AudioEngine::assignedTempo(int slot) const

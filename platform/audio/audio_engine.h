@@ -65,8 +65,12 @@ public:
     // [UI] The tempo now, in beats per minute (kept within 20..300; 120 at first, the default kit's).
     void setStretchTempo(double bpm);
     double stretchTempo() const { return m_stretchTempo; }
-    // [UI] The stretch tempo in force when the slot's path last changed (the start that gave it a new file).
+    // [UI] The tempo a slot's file was given at, which counts its loop's beats: for the first file a slot plays
+    // (the default kit's, or the stored pad bank's, given at start-up) the start tempo; for a later, different
+    // file the stretch tempo in force at the start that brought it.
     double assignedTempo(int slot) const;
+    // [UI] The tempo the pads' files were made for at start-up: 120 at first, the default kit's.
+    void setStartTempo(double bpm);
 
     // [UI] Diagnostics for tests and benchmarks; the members of each say their own threads.
     VoiceMixer& voiceMixer() { return *m_voiceMixer; }
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<AudioDevice> m_device;
     bool m_followTempo = false;
     double m_stretchTempo;
+    double m_startTempo;
     // Per slot: the path of its last start, and the stretch tempo when that path was new.
     std::vector<std::string> m_slotPaths;
     std::vector<double> m_slotTempi;

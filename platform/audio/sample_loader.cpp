@@ -34,7 +34,10 @@ bool stampOf(const std::string& path, FileStamp& stamp)
 
 }  // namespace
 
-SampleLoader::SampleLoader(VoiceMixer& mixer) : m_mixer(mixer), m_loops(static_cast<std::size_t>(mixer.slots()))
+SampleLoader::SampleLoader(VoiceMixer& mixer)
+    : m_mixer(mixer),
+      m_loops(static_cast<std::size_t>(mixer.slots())),
+      m_idle(static_cast<std::size_t>(mixer.slots()))
 {
     m_thread = std::thread([this] { run(); });
     // Named so that top, a debugger and the tests can tell it from the other threads.
@@ -87,6 +90,7 @@ void SampleLoader::shutdown()
     m_jobs.clear();
     m_stretchJobs.clear();
     m_loops.clear();
+    m_idle.clear();
 }
 
 void SampleLoader::waitAnswered()
@@ -147,6 +151,8 @@ void SampleLoader::run()
         // Every pass, not only after a tempo change: a loop flag settled after its start, or a file decoded to its
         // end, may change what a playing loop should be.
         refreshLoops(follow, bpm);
+        if (retunes > 0)
+            stretchAhead(follow, bpm);
         publishProgress(batch.size() + retunes);
         batch.clear();
         // One block of each file in turn, then back to new requests: a long file never delays another pad's start.
@@ -157,7 +163,7 @@ void SampleLoader::run()
                 job = m_jobs.erase(job);
         }
         // Likewise one block of each stretch.
-        stepStretches();
+        stepStretches(follow, bpm);
         publishProgress(0);
         if (m_jobs.empty() && m_stretchJobs.empty()) {
             m_cache.trim();
@@ -187,6 +193,7 @@ void SampleLoader::handle(const Request& request)
     // A sample is cached at the rate it was decoded for: after the output moves to another rate it is decoded again.
     const int rate = m_mixer.sampleRate();
     const std::string key = std::to_string(rate) + ":" + request.path;
+    setAside(request.slot);
     LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
     source = LoopSource{request.generation, request.terms.loop, request.assignedBpm, key, stamp, rate, nullptr, 0};
     if (auto cached = m_cache.find(key, stamp)) {
@@ -242,8 +249,20 @@ void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample>
         if (const int64_t length = wantedLength(m_loops[index], follow, bpm); length != 0) {
             m_loops[index].given = length;
             auto cached = cachedFit(m_loops[index], length);
-            if (!cached)
+            if (!cached) {
+                // A stretch made ahead for this very loop becomes the start's own.
+                const std::string key = fitKey(m_loops[index], length);
+                for (StretchJob& job : m_stretchJobs) {
+                    if (job.ahead && job.key == key && job.stamp == m_loops[index].stamp) {
+                        job.ahead = false;
+                        job.slot = request.slot;
+                        job.generation = request.generation;
+                        job.start = request;
+                        return;
+                    }
+                }
                 return beginStretch(request.slot, m_loops[index], length, request);
+            }
             sample = std::move(cached);
         }
     }
@@ -312,19 +331,25 @@ void SampleLoader::beginStretch(int slot, const LoopSource& source, int64_t leng
                              source.generation, fitKey(source, length), source.stamp, source.rate, std::move(start)});
 }
 
-void SampleLoader::stepStretches()
+void SampleLoader::stepStretches(bool follow, double bpm)
 {
+    const bool urgent =
+        std::any_of(m_stretchJobs.begin(), m_stretchJobs.end(), [](const StretchJob& job) { return !job.ahead; });
     for (auto job = m_stretchJobs.begin(); job != m_stretchJobs.end();) {
         const LoopSource& source = m_loops[static_cast<std::size_t>(job->slot)];
-        const bool live = m_mixer.requestedGeneration(job->slot) == job->generation;
-        // A loop's stretch that its loop no longer wants (the tempo moved on again) is dropped; a start's is not,
-        // since the start waits for it.
-        const bool wanted = live && (job->start || source.given == job->stretch->frames());
+        // A loop's stretch that its loop no longer wants (the tempo moved on again, the slot was stopped) is
+        // dropped; a start's is not, since the start waits for it.
+        bool wanted = false;
+        if (job->ahead)
+            wanted = follow && job->bpm == bpm;
+        else
+            wanted = m_mixer.requestedGeneration(job->slot) == job->generation &&
+                     (job->start || source.given == job->stretch->frames());
         if (!wanted) {
             job = m_stretchJobs.erase(job);
             continue;
         }
-        if (job->stretch->step()) {
+        if ((job->ahead && urgent) || job->stretch->step()) {
             ++job;
             continue;
         }
@@ -334,7 +359,9 @@ void SampleLoader::stepStretches()
             std::lock_guard lock(m_mutex);
             ++m_stretchedLoops;
         }
-        if (job->start) {
+        if (job->ahead) {
+            // Only for the cache.
+        } else if (job->start) {
             // What the voice starts with, whatever the tempo did meanwhile: refreshLoops then puts it right.
             m_loops[static_cast<std::size_t>(job->slot)].given = job->stretch->frames();
             startVoice(*job->start, std::move(stretched), job->rate);
@@ -366,7 +393,7 @@ void SampleLoader::refreshLoops(bool follow, double bpm)
         if (!source.original)
             continue;
         if (m_mixer.requestedGeneration(slot) != source.generation) {
-            source = LoopSource{};  // the slot moved on: its sample may leave the cache
+            setAside(slot);  // the slot moved on
             continue;
         }
         if (!source.delivered)
@@ -383,6 +410,37 @@ void SampleLoader::refreshLoops(bool follow, double bpm)
             postLoop(slot, source, std::move(sample));
         else
             beginStretch(slot, source, length, std::nullopt);
+    }
+}
+
+void SampleLoader::setAside(int slot)
+{
+    LoopSource& source = m_loops[static_cast<std::size_t>(slot)];
+    LoopSource& idle = m_idle[static_cast<std::size_t>(slot)];
+    if (source.original && source.loop && source.original->complete()) {
+        idle = std::move(source);
+        idle.given = 0;
+    } else if (source.original && idle.original && idle.key == source.key) {
+        idle = LoopSource{};  // the same file, no longer looping
+    }
+    source = LoopSource{};
+}
+
+void SampleLoader::stretchAhead(bool follow, double bpm)
+{
+    for (int slot = 0; slot < static_cast<int>(m_idle.size()); ++slot) {
+        const LoopSource& idle = m_idle[static_cast<std::size_t>(slot)];
+        const int64_t length = wantedLength(idle, follow, bpm);
+        if (length == 0 || cachedFit(idle, length))
+            continue;
+        const std::string key = fitKey(idle, length);
+        const bool under = std::any_of(m_stretchJobs.begin(), m_stretchJobs.end(), [&](const StretchJob& job) {
+            return job.key == key && job.stamp == idle.stamp;
+        });
+        if (under)
+            continue;
+        m_stretchJobs.push_back({std::make_unique<LoopStretch>(idle.original, length, idle.rate), slot, 0, key,
+                                 idle.stamp, idle.rate, std::nullopt, true, bpm});
     }
 }
 

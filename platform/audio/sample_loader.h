@@ -91,6 +91,10 @@ private:
         FileStamp stamp;
         int rate;
         std::optional<Request> start;
+        // For a loop that played on the slot before and may start again: made after a tempo change, at that tempo,
+        // so that its next start finds it in the cache. Stepped only while no start or playing loop waits.
+        bool ahead = false;
+        double bpm = 0.0;
     };
     struct Job {
         std::unique_ptr<SampleDecoder> decoder;
@@ -110,7 +114,10 @@ private:
     static std::string fitKey(const LoopSource& source, int64_t length);
     void beginStretch(int slot, const LoopSource& source, int64_t length, std::optional<Request> start);
     // One step of each stretch; a finished one is cached and handed to its start or its loop.
-    void stepStretches();
+    void stepStretches(bool follow, double bpm);
+    // Keeps the slot's loop, which is over, for stretching ahead.
+    void setAside(int slot);
+    void stretchAhead(bool follow, double bpm);
     void startVoice(const Request& request, std::shared_ptr<const Sample> sample, int rate);
     void postLoop(int slot, const LoopSource& source, std::shared_ptr<const Sample> sample);
     // Decodes a sample to its end now if a job still decodes it.
@@ -143,6 +150,7 @@ private:
     SampleCache m_stretched{StretchBudgetBytes};
     std::vector<LoopSource> m_loops;
     std::vector<StretchJob> m_stretchJobs;
+    std::vector<LoopSource> m_idle;  // per slot: the last loop it played
     std::vector<Job> m_jobs;
     std::size_t m_outstandingHolds = 0;
 

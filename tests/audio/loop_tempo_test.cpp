@@ -195,29 +195,33 @@ TEST_F(LoopTempoTest, AnOldLoopKeepsLoopingUntilItsStretchIsReady)
     EXPECT_EQ(engine.voiceMixer().starvedFrames(), 0u);
 }
 
-// Which tempo counts a file's beats: the one in force when the slot's path last changed.
+// Which tempo counts a file's beats: the start tempo for the first file a slot plays (the kit's, given at
+// start-up), and the tempo in force when the slot's path changed for any later one.
 struct AssignmentCase {
     const char* what;
-    double givenAt;        // tempo when the path is first given
-    bool otherFileBetween; // another path on the slot, at 90, then the first one again
+    double startTempo;
+    double firstStartAt;    // tempo at the slot's first start with the file
+    bool otherFileBetween;  // another path on the slot, at 90, then the first one again
     double assignedTempo;
     long turnAt90;
 };
 
 TEST_F(LoopTempoTest, BeatsAreCountedAtTheTempoWhenThePadsFileWasGiven)
 {
-    // Three beats at 120: still three beats if given at 120, but 2.25 (so two) if given at 90.
+    // Three beats at 120: still three beats if counted at 120, but 2.25 (so two) if counted at 90.
     const std::string path = clickLoop("three-beats.wav", 3);
     const std::string other = clickLoop("other.wav", 2);
     const AssignmentCase cases[] = {
-        {"given at 120, restarted at 90", 120.0, false, 120.0, 88200},
-        {"given at 90", 90.0, false, 90.0, 58800},
-        {"given at 120, another file at 90, then given again", 120.0, true, 90.0, 58800},
+        {"first file, started at 120, restarted at 90", 120.0, 120.0, false, 120.0, 88200},
+        {"first file, first started at 90: still the start tempo's", 120.0, 90.0, false, 120.0, 88200},
+        {"first file with a start tempo of 90", 90.0, 120.0, false, 90.0, 58800},
+        {"another file at 90, then this one again: given at 90", 120.0, 120.0, true, 90.0, 58800},
     };
     engine.setLoopsFollowTempo(true);
     int slot = 0;
     for (const AssignmentCase& c : cases) {
-        engine.setStretchTempo(c.givenAt);
+        engine.setStartTempo(c.startTempo);
+        engine.setStretchTempo(c.firstStartAt);
         engine.start(slot, path, StartTerms{true, 1.0f});
         settle();
         engine.stop(slot);
@@ -237,7 +241,7 @@ TEST_F(LoopTempoTest, BeatsAreCountedAtTheTempoWhenThePadsFileWasGiven)
             EXPECT_EQ(turn, c.turnAt90) << c.what;
         engine.stop(slot);
         render(4096);
-        ++slot;  // a fresh slot, whose path is new
+        ++slot;  // a fresh slot, which has played no file yet
     }
 }
 
@@ -258,6 +262,38 @@ TEST_F(LoopTempoTest, TheSameLoopAtTheSameTempoIsStretchedOnce)
     engine.start(5, path, StartTerms{true, 1.0f});
     settle();
     EXPECT_EQ(engine.loader().stretchedLoops(), 2u);
+}
+
+TEST_F(LoopTempoTest, ALoopThatPlayedBeforeIsStretchedAheadWhenTheTempoChanges)
+{
+    const std::string path = clickLoop("two-beats.wav", 2);
+    engine.setLoopsFollowTempo(true);
+    startLoop(path);
+    render(1024);
+    engine.stop(Slot);
+    render(4096);
+    settle();
+    EXPECT_EQ(engine.loader().stretchedLoops(), 0u) << "at the tempo it was given at, the loop is its own length";
+
+    engine.setStretchTempo(90.0);
+    settle();
+    EXPECT_EQ(engine.loader().stretchedLoops(), 1u) << "stretched with nothing playing, for its next start";
+    startLoop(path);
+    EXPECT_EQ(engine.loader().stretchedLoops(), 1u) << "the start found it made";
+    const auto turns = turnsOf(render(4 * 58800));
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[0], 58800);
+    EXPECT_EQ(turns[1], 58800);
+
+    // A run of tempo changes: whatever the tempi passed through, the last one is ready for the next start.
+    engine.stop(Slot);
+    render(4096);
+    for (double bpm : {91.0, 92.0, 93.0, 94.0})
+        engine.setStretchTempo(bpm);
+    settle();
+    const uint64_t made = engine.loader().stretchedLoops();
+    startLoop(path);
+    EXPECT_EQ(engine.loader().stretchedLoops(), made);
 }
 
 TEST_F(LoopTempoTest, OffPlaysEverySampleBitForBitAsBefore)
