@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What following the tempo costs the loader: the stretch of each loop of the default kit (as built into the share
-// folder) to its whole beats at a few tempi, and the start of a looping pad whose stretch is not cached yet, from
-// the put to its first frames in the mix.
+// What following the tempo costs: the stretch of each loop of the default kit (as built into the share folder) to
+// its whole beats at a few tempi with either engine; from the put to the first frames in the mix, a looping pad
+// whose stretch is not made yet, one stretched ahead, and a one-shot pad while another pad's loop is stretched.
 
 #include <benchmark/benchmark.h>
 
@@ -84,10 +84,9 @@ void kitLoopsAndTempi(benchmark::internal::Benchmark* b)
 
 BENCHMARK(stretchKitLoop)->Apply(kitLoopsAndTempi)->Unit(benchmark::kMillisecond);
 
-// A fresh copy of a kit file, given to the slot at the kit's tempo (so its beats are counted at 120 BPM) and played
-// once there, then stopped and the tempo set to `bpm`: the next start of the slot needs a stretch.
-std::string givenAtTheKitsTempo(AudioEngine& engine, int slot, const std::filesystem::path& folder, const char* name,
-                                int copy, double bpm)
+// A fresh copy of a kit file, played once at the kit's tempo on the slot and stopped, then the tempo set to `bpm`.
+std::string playedAtTheKitsTempo(AudioEngine& engine, int slot, const std::filesystem::path& folder, const char* name,
+                                 int copy, double bpm)
 {
     const std::string path = (folder / (std::to_string(copy) + ".mp3")).string();
     std::filesystem::copy_file(kitFile(name), path, std::filesystem::copy_options::overwrite_existing);
@@ -96,40 +95,74 @@ std::string givenAtTheKitsTempo(AudioEngine& engine, int slot, const std::filesy
     engine.loader().waitIdle();
     engine.stop(slot);
     engine.setStretchTempo(bpm);
-    engine.loader().waitIdle();
     return path;
 }
 
-// The start at 90 BPM of a looping kit pad given at 120: the file is decoded (and in the cache), the start waits
-// for its stretch. A fresh copy of the file each time, so that the stretch cache never holds it.
-void followingLoopStart(benchmark::State& state)
+double startToFirstFrames(AudioEngine& engine, int slot, const std::string& path, bool loop = true)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const uint32_t generation = engine.start(slot, path, StartTerms{loop, 1.0f});
+    while (engine.voiceMixer().startedGeneration(slot) != generation)
+        std::this_thread::yield();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void kitLoops(benchmark::internal::Benchmark* b)
+{
+    const auto& sounds = kit::kitSounds();
+    for (std::size_t i = 0; i < sounds.size(); ++i)
+        if (sounds[i].loop)
+            b->Arg(static_cast<int64_t>(i));
+}
+
+// The first press of a looping kit pad at 90 BPM (its file counted at the start tempo, 120): the file is decoded
+// to its end and the start waits for its whole stretch. A fresh engine each time, so that no cache holds it.
+void firstLoopStartAt90(benchmark::State& state)
+{
+    const auto& sound = kit::kitSounds()[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<AudioEngine>(std::make_unique<SilentClockDevice>(Rate, 256), 1);
+        engine->setLoopsFollowTempo(true);
+        engine->setStretchTempo(90.0);
+        state.ResumeTiming();
+        state.SetIterationTime(startToFirstFrames(*engine, 0, kitFile(sound.name)));
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(sound.name);
+}
+
+BENCHMARK(firstLoopStartAt90)->Apply(kitLoops)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The next press of a looping kit pad that played at 120, after the tempo moved to 90 with the pad stopped: the
+// loader has stretched it ahead by then (waited for here), so the start finds it in the cache.
+void loopStartAfterTempoChange(benchmark::State& state)
 {
     const auto& sound = kit::kitSounds()[static_cast<std::size_t>(state.range(0))];
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "padbench-stretch";
     std::filesystem::create_directories(folder);
     AudioEngine engine(std::make_unique<SilentClockDevice>(Rate, 256), 1);
     engine.setLoopsFollowTempo(true);
-    engine.setGains(0, 1.0f, 1.0f);
     int copy = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string path = givenAtTheKitsTempo(engine, 0, folder, sound.name, copy++, 90.0);
+        const std::string path = playedAtTheKitsTempo(engine, 0, folder, sound.name, copy++, 90.0);
+        engine.loader().waitIdle();
         state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        const uint32_t generation = engine.start(0, path, StartTerms{true, 1.0f});
-        while (engine.voiceMixer().startedGeneration(0) != generation)
-            std::this_thread::yield();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.SetIterationTime(startToFirstFrames(engine, 0, path));
         state.PauseTiming();
         engine.stop(0);
         engine.loader().waitIdle();
         state.ResumeTiming();
     }
     state.SetLabel(sound.name);
-    state.counters["stretches"] = static_cast<double>(engine.loader().stretchedLoops());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
+
+BENCHMARK(loopStartAfterTempoChange)->Apply(kitLoops)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A one-shot pad started while the loader stretches a four-bar kit loop for another pad (argument 1), or with the
 // loader idle (0): the put to its first frames, which the stretch's steps must not hold up by more than a block.
@@ -143,17 +176,16 @@ void oneShotDuringStretch(benchmark::State& state)
     int copy = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string loop = givenAtTheKitsTempo(engine, 0, folder, "S12", copy++, 90.0);
+        // Played at 120 and stopped, then started at 90 before its stretch ahead is done: the start waits for it.
+        const std::string loop = playedAtTheKitsTempo(engine, 0, folder, "S12", copy++, 90.0);
         if (state.range(0) != 0)
             engine.start(0, loop, StartTerms{true, 1.0f});
-        // Let the loader take the loop's start and begin its stretch.
+        else
+            engine.loader().waitIdle();
+        // Let the loader take the loop's start and get into its stretch.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        const uint32_t generation = engine.start(1, shot);
-        while (engine.voiceMixer().startedGeneration(1) != generation)
-            std::this_thread::yield();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.SetIterationTime(startToFirstFrames(engine, 1, shot, false));
         state.PauseTiming();
         if (state.range(0) != 0)
             state.counters["loop_still_stretching"] +=
@@ -168,16 +200,6 @@ void oneShotDuringStretch(benchmark::State& state)
 }
 
 BENCHMARK(oneShotDuringStretch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void kitLoops(benchmark::internal::Benchmark* b)
-{
-    const auto& sounds = kit::kitSounds();
-    for (std::size_t i = 0; i < sounds.size(); ++i)
-        if (sounds[i].loop)
-            b->Arg(static_cast<int64_t>(i));
-}
-
-BENCHMARK(followingLoopStart)->Apply(kitLoops)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace pad::bench
