@@ -233,8 +233,6 @@ void SampleLoader::fail(const Request& request, const std::string& why)
 
 void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample> sample, int rate)
 {
-    // A loop that follows the tempo starts at its fitted length, so that its first turn is already in time: the
-    // file is decoded to its end and the start waits for its stretch (unless the stretch cache has it).
     const auto index = static_cast<std::size_t>(request.slot);
     bool follow = false;
     double bpm = 0.0;
@@ -245,28 +243,43 @@ void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample>
     }
     m_loops[index].loop = m_mixer.loopOf(request.slot, request.generation, request.terms.loop);
     if (follow && m_loops[index].loop) {
-        finishDecoding(m_loops[index].original, m_loops[index].rate);
-        if (const int64_t length = wantedLength(m_loops[index], follow, bpm); length != 0) {
-            m_loops[index].given = length;
-            auto cached = cachedFit(m_loops[index], length);
-            if (!cached) {
-                // A stretch made ahead for this very loop becomes the start's own.
-                const std::string key = fitKey(m_loops[index], length);
-                for (StretchJob& job : m_stretchJobs) {
-                    if (job.ahead && job.key == key && job.stamp == m_loops[index].stamp) {
-                        job.ahead = false;
-                        job.slot = request.slot;
-                        job.generation = request.generation;
-                        job.start = request;
-                        return;
-                    }
-                }
-                return beginStretch(request.slot, m_loops[index], length, request);
-            }
-            sample = std::move(cached);
-        }
+        sample = fittedStart(request, follow, bpm);
+        if (!sample)
+            return;
     }
     startVoice(request, std::move(sample), rate);
+}
+
+std::shared_ptr<const Sample> SampleLoader::fittedStart(const Request& request, bool follow, double bpm)
+{
+    // A loop that follows the tempo starts at its fitted length, so that its first turn is already in time: the
+    // start waits for the file's decoding to its end and for its stretch, unless the stretch cache has it.
+    LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
+    if (!source.original->complete()) {
+        if (static_cast<double>(source.original->framesReady()) > MaxStretchSeconds * source.rate)
+            return source.original;
+        m_stretchJobs.push_back({nullptr, request.slot, request.generation, {}, source.stamp, source.rate, request});
+        return nullptr;
+    }
+    const int64_t length = wantedLength(source, follow, bpm);
+    if (length == 0)
+        return source.original;
+    source.given = length;
+    if (auto cached = cachedFit(source, length))
+        return cached;
+    // A stretch made ahead for this very loop becomes the start's own.
+    const std::string key = fitKey(source, length);
+    for (StretchJob& job : m_stretchJobs) {
+        if (job.ahead && job.key == key && job.stamp == source.stamp) {
+            job.ahead = false;
+            job.slot = request.slot;
+            job.generation = request.generation;
+            job.start = request;
+            return nullptr;
+        }
+    }
+    beginStretch(request.slot, source, length, request);
+    return nullptr;
 }
 
 void SampleLoader::startVoice(const Request& request, std::shared_ptr<const Sample> sample, int rate)
@@ -335,6 +348,7 @@ void SampleLoader::stepStretches(bool follow, double bpm)
 {
     const bool urgent =
         std::any_of(m_stretchJobs.begin(), m_stretchJobs.end(), [](const StretchJob& job) { return !job.ahead; });
+    std::vector<Request> decoded;  // starts whose files are now whole, fitted after the loop (it adds jobs)
     for (auto job = m_stretchJobs.begin(); job != m_stretchJobs.end();) {
         const LoopSource& source = m_loops[static_cast<std::size_t>(job->slot)];
         // A loop's stretch that its loop no longer wants (the tempo moved on again, the slot was stopped) is
@@ -347,6 +361,18 @@ void SampleLoader::stepStretches(bool follow, double bpm)
                      (job->start || source.given == job->stretch->frames());
         if (!wanted) {
             job = m_stretchJobs.erase(job);
+            continue;
+        }
+        if (!job->stretch) {
+            // A start waiting for its file's decoding, which the decoding jobs advance.
+            const Sample& original = *source.original;
+            if (original.complete() ||
+                static_cast<double>(original.framesReady()) > MaxStretchSeconds * source.rate) {
+                decoded.push_back(*job->start);
+                job = m_stretchJobs.erase(job);
+            } else {
+                ++job;
+            }
             continue;
         }
         if ((job->ahead && urgent) || job->stretch->step()) {
@@ -370,20 +396,9 @@ void SampleLoader::stepStretches(bool follow, double bpm)
         }
         job = m_stretchJobs.erase(job);
     }
-}
-
-void SampleLoader::finishDecoding(const std::shared_ptr<const Sample>& sample, int rate)
-{
-    const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job& j) { return j.sample == sample; });
-    if (job == m_jobs.end())
-        return;
-    const int64_t limit = static_cast<int64_t>(std::ceil(MaxStretchSeconds * rate));
-    while (job->sample->framesReady() <= limit) {
-        if (!job->decoder->decodeBlock(*job->sample)) {
-            m_jobs.erase(job);
-            return;
-        }
-    }
+    for (const Request& request : decoded)
+        if (auto sample = fittedStart(request, follow, bpm))
+            startVoice(request, std::move(sample), m_loops[static_cast<std::size_t>(request.slot)].rate);
 }
 
 void SampleLoader::refreshLoops(bool follow, double bpm)
@@ -399,8 +414,6 @@ void SampleLoader::refreshLoops(bool follow, double bpm)
         if (!source.delivered)
             continue;  // its start waits for a stretch, which then brings it up to date here
         source.loop = m_mixer.loopOf(slot, source.generation, source.loop);
-        if (follow && source.loop)
-            finishDecoding(source.original, source.rate);
         const int64_t length = wantedLength(source, follow, bpm);
         if (length == source.given)
             continue;

@@ -84,7 +84,7 @@ private:
     };
     // A stretch in steps: for a start that waits for it, or for a playing loop to turn to.
     struct StretchJob {
-        std::unique_ptr<LoopStretch> stretch;
+        std::unique_ptr<LoopStretch> stretch;  // nullptr: the start waits for its file to be decoded first
         int slot;
         uint32_t generation;
         std::string key;
@@ -120,8 +120,9 @@ private:
     void stretchAhead(bool follow, double bpm);
     void startVoice(const Request& request, std::shared_ptr<const Sample> sample, int rate);
     void postLoop(int slot, const LoopSource& source, std::shared_ptr<const Sample> sample);
-    // Decodes a sample to its end now if a job still decodes it.
-    void finishDecoding(const std::shared_ptr<const Sample>& sample, int rate);
+    // The sample a following loop's start plays now, or nullptr while the start waits for its file's decoding or
+    // its stretch (a job then starts it).
+    std::shared_ptr<const Sample> fittedStart(const Request& request, bool follow, double bpm);
     // Gives every playing loop whose wanted length changed the sample of its new length.
     void refreshLoops(bool follow, double bpm);
     void collectReturned();
