@@ -188,8 +188,8 @@ void oneShotDuringStretch(benchmark::State& state)
         state.SetIterationTime(startToFirstFrames(engine, 1, shot, false));
         state.PauseTiming();
         if (state.range(0) != 0)
-            state.counters["loop_still_stretching"] +=
-                engine.voiceMixer().startedGeneration(0) != engine.voiceMixer().requestedGeneration(0);
+            state.counters["loop_still_stretching"] += engine.voiceMixer().startedGeneration(0) !=
+                                                       engine.voiceMixer().requestedGeneration(0);
         engine.stop(0);
         engine.stop(1);
         engine.loader().waitIdle();

@@ -49,8 +49,7 @@ SampleLoader::~SampleLoader()
     shutdown();
 }
 
-void SampleLoader::request(int slot, uint32_t generation, const std::string& path, StartTerms terms,
-                           double assignedBpm)
+void SampleLoader::request(int slot, uint32_t generation, const std::string& path, StartTerms terms, double assignedBpm)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -346,8 +345,8 @@ void SampleLoader::beginStretch(int slot, const LoopSource& source, int64_t leng
 
 void SampleLoader::stepStretches(bool follow, double bpm)
 {
-    const bool urgent =
-        std::any_of(m_stretchJobs.begin(), m_stretchJobs.end(), [](const StretchJob& job) { return !job.ahead; });
+    const bool urgent = std::any_of(m_stretchJobs.begin(), m_stretchJobs.end(),
+                                    [](const StretchJob& job) { return !job.ahead; });
     std::vector<Request> decoded;  // starts whose files are now whole, fitted after the loop (it adds jobs)
     for (auto job = m_stretchJobs.begin(); job != m_stretchJobs.end();) {
         const LoopSource& source = m_loops[static_cast<std::size_t>(job->slot)];
@@ -366,8 +365,7 @@ void SampleLoader::stepStretches(bool follow, double bpm)
         if (!job->stretch) {
             // A start waiting for its file's decoding, which the decoding jobs advance.
             const Sample& original = *source.original;
-            if (original.complete() ||
-                static_cast<double>(original.framesReady()) > MaxStretchSeconds * source.rate) {
+            if (original.complete() || static_cast<double>(original.framesReady()) > MaxStretchSeconds * source.rate) {
                 decoded.push_back(*job->start);
                 job = m_stretchJobs.erase(job);
             } else {
