@@ -124,6 +124,27 @@ TEST_F(LoopTempoTest, ATwoBeatLoopAt120PlaysEveryTurnInExactlyTwoBeatsAt90)
         EXPECT_EQ(d, turn);
 }
 
+TEST_F(LoopTempoTest, APadWhoseLoopModeComesJustAfterItsFileIsStretchedToo)
+{
+    // As the panel starts a pad: the file to the player first, then the loop mode from the pad's check box, so the
+    // start leaves with the mode the player had before.
+    const std::string path = clickLoop("two-beats.wav", 2);
+    engine.setLoopsFollowTempo(true);
+    engine.setStretchTempo(90.0);
+    MediaPlayer& p = player(Slot);
+    p.settings.setVolume(100);
+    p.settings.setMode("loop", false);
+    p.setURL(path);
+    p.settings.setMode("loop", true);
+    settle();
+    const auto turns = turnsOf(render(6 * 58800));
+    ASSERT_GE(turns.size(), 3u);
+    // Whether the mode reached the loader before the start or after it, the loop is at its new length by the
+    // second turn.
+    for (std::size_t i = 1; i < turns.size(); ++i)
+        EXPECT_EQ(turns[i], 58800) << "turn " << i + 1;
+}
+
 struct PitchCase {
     double bpm;
 };
