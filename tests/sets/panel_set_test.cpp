@@ -56,7 +56,7 @@ protected:
 TEST_F(PanelSetTest, AnOpenedSetShowsAsIfMadeByHandAndASavedOneComesBackTheSame)
 {
     // Made by hand: pad 2 louder and to the left, pad 5 looping, pad 3 another sample, pad 7 on note 60.
-    const std::string tone = files.path("tone 900.wav");
+    const std::string tone = files.path("tone 900 ü 鼓.wav");
     writeTone(tone, 900, 1.0);
     form->padSelector(1).setValue(true);
     for (int i = 0; i < 23; ++i)
