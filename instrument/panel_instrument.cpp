@@ -33,9 +33,9 @@ void PanelInstrument::nameNotes()
         if (m_keyNames[pad].empty())
             continue;  // not named yet
         const int note = m_notes.noteOf(pad);
-        m_form.padButton(pad).setToolTipText("Key " + m_keyNames[pad] + ", " +
-                                             (note == PadNotes::None ? std::string("no MIDI note")
-                                                                     : "MIDI note " + std::to_string(note)));
+        m_form.padButton(pad).setToolTipText(
+            "Key " + m_keyNames[pad] + ", " +
+            (note == PadNotes::None ? std::string("no MIDI note") : "MIDI note " + std::to_string(note)));
     }
 }
 

@@ -71,10 +71,10 @@ void applySet(Form1& form, PadNotes& notes, const PadSet& set)
             continue;
         // The mix controls edit the selected pad: select it, then "^"/"v" and "<"/">".
         form.padSelector(i).setValue(true);
-        pressUntil(form.volumeUpButton(), form.volumeDownButton(), [&] { return int{form.PadVolume(i)}; },
-                   pad.volume);
-        pressUntil(form.balanceRightButton(), form.balanceLeftButton(), [&] { return int{form.PadBalance(i)}; },
-                   pad.balance);
+        pressUntil(
+            form.volumeUpButton(), form.volumeDownButton(), [&] { return int{form.PadVolume(i)}; }, pad.volume);
+        pressUntil(
+            form.balanceRightButton(), form.balanceLeftButton(), [&] { return int{form.PadBalance(i)}; }, pad.balance);
     }
     for (int i = 0; i < 2; ++i)
         form.BackgroundSample(i) = set.background[i];

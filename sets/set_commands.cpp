@@ -42,8 +42,8 @@ bool SetCommands::open(const std::string& path)
         std::string list;
         for (const std::string& sample : missing)
             list += "\n" + sample;
-        tell("The set \"" + path + "\" names samples that cannot be found or are not files; their pads stay silent:" +
-             list);
+        tell("The set \"" + path +
+             "\" names samples that cannot be found or are not files; their pads stay silent:" + list);
     }
     return true;
 }
@@ -88,9 +88,9 @@ bool SetCommands::saveWithSamples(const std::string& path)
             return known->second;
         const fs::path name = fs::path(source).filename();
         const int seen = names[name.string()]++;
-        const fs::path target =
-            folder / (seen == 0 ? name : fs::path(name.stem().string() + " " + std::to_string(seen + 1) +
-                                                   name.extension().string()));
+        const fs::path target = folder / (seen == 0 ? name
+                                                    : fs::path(name.stem().string() + " " + std::to_string(seen + 1) +
+                                                               name.extension().string()));
         std::error_code copyFailure;
         if (fs::absolute(target).lexically_normal() != fs::path(source))
             fs::copy_file(source, target, fs::copy_options::overwrite_existing, copyFailure);

@@ -140,9 +140,8 @@ SetReading parseSet(const std::string& text, const std::string& folder)
     if (!version)
         return refused("the file is damaged: its version is not a whole number from 1");
     if (*version > SetFormatVersion)
-        return refused("the set was saved by a newer version of the program (set version " +
-                       std::to_string(*version) + ", this program reads up to " + std::to_string(SetFormatVersion) +
-                       ")");
+        return refused("the set was saved by a newer version of the program (set version " + std::to_string(*version) +
+                       ", this program reads up to " + std::to_string(SetFormatVersion) + ")");
 
     PadSet set;
     const QJsonArray pads = root.value("pads").toArray();

@@ -41,7 +41,7 @@ struct SetTiming {
 };
 
 struct PadSet {
-    std::array<SetPad, 16> pads{};           // pad 1 .. pad 16
+    std::array<SetPad, 16> pads{};            // pad 1 .. pad 16
     std::array<std::string, 2> background{};  // background pad 1 and 2, absolute or empty
     bool recordPadMix = false;                // the recorder takes what the pads play, not the sound input
     // The MIDI note of each pad (0..127, no two alike, or NoNote); none: the controller's default layout.

@@ -18,7 +18,7 @@ namespace pad {
 class EventGate;
 
 struct PadNoteActions {
-    std::function<void(int pad)> learn;   // pad 0..15
+    std::function<void(int pad)> learn;  // pad 0..15
     std::function<void(int pad)> forget;
     std::function<void()> cancel;
 };

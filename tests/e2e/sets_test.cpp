@@ -85,14 +85,18 @@ protected:
         m_desk = std::make_unique<DesktopSession>(options);
         ASSERT_EQ(m_desk->startDesktop(), "");
         ASSERT_EQ(m_desk->startProgram(PAD_PROGRAM), "");
-        ASSERT_TRUE(desk().waitForScreen([](const QImage& s) { return !near(colourAt(s, {500, 60}), Black); },
-                                         ShowsWithinMs));
+        ASSERT_TRUE(desk().waitForScreen(
+            [](const QImage& s) {
+                return !near(colourAt(s, {500, 60}), Black);
+            },
+            ShowsWithinMs));
     }
 
     // Types a path into the dialog of that title and presses Return.
     void answerDialog(const QString& title, const std::string& path, bool panelActiveAfter = true)
     {
-        ASSERT_TRUE(desk().waitForWindowNamed(title, true, ShowsWithinMs)) << "no dialog titled " << title.toStdString();
+        ASSERT_TRUE(desk().waitForWindowNamed(title, true, ShowsWithinMs))
+            << "no dialog titled " << title.toStdString();
         desk().typeText(QString::fromStdString(path));
         desk().pressKey("Return");
         ASSERT_TRUE(desk().waitForWindowNamed(title, false, ShowsWithinMs)) << "the dialog stayed open";
@@ -140,8 +144,8 @@ TEST_F(SetsTest, APanelSavedWithCtrlSComesBackWhenTheProgramStartsWithTheSet)
     QImage before;
     ASSERT_TRUE(desk().waitForScreen(
         [](const QImage& s) {
-            return within(volumeBarTop(s, 1), volumeBarTopFor(55)) && within(panLampLeft(s, 1), panLampLeftFor(1, -30)) &&
-                   isTicked(s, loopBox(5));
+            return within(volumeBarTop(s, 1), volumeBarTopFor(55)) &&
+                   within(panLampLeft(s, 1), panLampLeftFor(1, -30)) && isTicked(s, loopBox(5));
         },
         ShowsWithinMs, &before))
         << "bar " << volumeBarTop(before, 1) << " for " << volumeBarTopFor(55) << ", lamp " << panLampLeft(before, 1)

@@ -24,7 +24,10 @@ protected:
         instrument().nameKeys(nullptr);
         instrument().onLearning([this](std::optional<int> pad) { waits.push_back(pad); });
         lights = std::make_unique<ControllerLights>(
-            *form, [this](std::uint8_t s, std::uint8_t n, std::uint8_t v) { sent.push_back({s, n, v}); },
+            *form,
+            [this](std::uint8_t s, std::uint8_t n, std::uint8_t v) {
+                sent.push_back({s, n, v});
+            },
             &instrument().notes());
     }
     Messages taken() { return std::exchange(sent, {}); }

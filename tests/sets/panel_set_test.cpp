@@ -44,8 +44,8 @@ protected:
     {
         std::vector<Shown> all;
         for (int i = 0; i < 16; ++i)
-            all.push_back({form->volumeBar(i).Y1(), form->panLamp(i).Left(), form->loopCheckBox(i).Value(),
-                           form->PadSample(i)});
+            all.push_back(
+                {form->volumeBar(i).Y1(), form->panLamp(i).Left(), form->loopCheckBox(i).Value(), form->PadSample(i)});
         return all;
     }
 

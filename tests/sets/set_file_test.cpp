@@ -231,8 +231,8 @@ TEST(MissingSamples, NamesEachSampleThatIsNotAnOrdinaryFileOnce)
     set.pads[2].sample = (folder.path / "a folder.wav").string();
     set.pads[3].sample = (folder.path / "gone.wav").string();
     set.background[0] = "/no/such/$(touch pwned).wav";
-    EXPECT_EQ(missingSamples(set), (std::vector<std::string>{set.pads[1].sample, set.pads[2].sample,
-                                                             set.background[0]}));
+    EXPECT_EQ(missingSamples(set),
+              (std::vector<std::string>{set.pads[1].sample, set.pads[2].sample, set.background[0]}));
     EXPECT_FALSE(fs::exists("pwned"));
 }
 
