@@ -6,6 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -160,6 +161,42 @@ TEST_F(MidiLearnTest, EscapeEndsTheWaitAndTheNoteThenPlaysAsBefore)
     // Note 48 is pad 1's in the common layout: it plays pad 1 rather than being learnt.
     controller.send({0x90, 48, 100});
     EXPECT_TRUE(padBecomes(1, Red));
+}
+
+// A set in which pad 7 has learnt note 60, named on the command line: the program starts with the note learnt.
+class LearntSetTest : public MidiLearnTest {
+protected:
+    void prepare() override
+    {
+        MidiLearnTest::prepare();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        PadSet set;
+        for (int i = 0; i < 16; ++i)
+            set.pads[i].sample = programFolder() + "/S" + std::to_string(i + 1) + ".mp3";
+        set.background = {programFolder() + "/B1.mp3", programFolder() + "/B2.mp3"};
+        std::array<int, 16> notes{};
+        for (int i = 0; i < 16; ++i)
+            notes[i] = 36 + (3 - i / 4) * 4 + i % 4;
+        notes[6] = 60;
+        set.notes = notes;
+        std::string error;
+        ASSERT_TRUE(writeSetFile(set, m_sets.path("learnt.padset"), error)) << error;
+        m_programArguments << QString::fromStdString(m_sets.path("learnt.padset"));
+    }
+};
+
+TEST_F(LearntSetTest, TheSetsLearntNotePlaysItsPadFromTheStart)
+{
+    NoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    loopEveryPad();
+    controller.send({0x90, 46, 100});
+    EXPECT_TRUE(noPadTurnsRed()) << "note 46 plays a pad";
+    controller.send({0x90, 60, 100});
+    EXPECT_TRUE(padsBecome([](int n) { return n == 7 ? Red : Black; })) << "note 60 does not start pad 7";
+    controller.send({0x90, 48, 100});
+    EXPECT_TRUE(padsBecome([](int n) { return n == 7 || n == 1 ? Red : Black; })) << "pad 1 keeps note 48";
 }
 
 }  // namespace

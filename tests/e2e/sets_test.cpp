@@ -221,6 +221,22 @@ TEST_F(DamagedSetTest, ADamagedSetIsToldAndTheStartStaysFreshAndAMissingSampleIs
     clickPad(1);
     const std::vector<float> heard = listen(0.8);
     EXPECT_LT(loudest(heard), 0.001) << "pad 1 sounds without its sample";
+
+    // The set is the first of "Open recent" on the menu of the picture (its top left corner holds no control):
+    // opened from there, it is read again and its missing sample told again.
+    ASSERT_TRUE(pollUntil([&] { return desk().panelIsActive(); }, ShowsWithinMs));
+    click({40, 40}, 3);
+    ASSERT_TRUE(pollUntil([&] { return desk().programWindows().size() == 2; }, ShowsWithinMs)) << "no menu";
+    for (const char* key : {"Down", "Down", "Right"})
+        desk().pressKey(key);
+    ASSERT_TRUE(pollUntil([&] { return desk().programWindows().size() == 3; }, ShowsWithinMs)) << "no recent sets";
+    desk().pressKey("Return");
+    const std::string told = messageBox();
+    const std::string telling = "\"" + m_sets.path("holes.padset") + "\" names samples";
+    std::size_t times = 0;
+    for (auto at = told.find(telling); at != std::string::npos; at = told.find(telling, at + 1))
+        ++times;
+    EXPECT_EQ(times, 2u) << "the recent set was not opened again:\n" << told;
 }
 
 class InterruptedSaveTest : public SetsTest {
