@@ -22,10 +22,13 @@
 #include "platform/jack/jack_output.h"
 #include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
+#include "platform/qt/pad_note_menu.h"
+#include "platform/qt/set_menu.h"
 #include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/record_source_menu.h"
 #include "platform/qt/qt_program_services.h"
+#include "sets/set_commands.h"
 
 namespace {
 
@@ -103,6 +106,22 @@ int main(int argc, char** argv)
     panel.setInput(&instrument);
     pad::attachRecordSourceMenu(panel);
 
+    // Sets: the panel saved as the player left it and opened again, from the panel's menu or the command line.
+    pad::SetCommands setCommands(form, instrument.notes(), program);
+    pad::SetMenu setMenu(panel, program.events(),
+                         {[&setCommands](const std::string& path) { return setCommands.open(path); },
+                          [&setCommands](const std::string& path) { return setCommands.save(path); },
+                          [&setCommands](const std::string& path) { return setCommands.saveWithSamples(path); }});
+    // A pad learns the next note-on as its own from its menu; it blinks while it waits.
+    pad::PadNoteMenu noteMenu(panel, program.events(),
+                              {[&instrument](int pad) { instrument.learnNote(pad); },
+                               [&instrument](int pad) {
+                                   instrument.cancelLearning();
+                                   instrument.notes().forget(pad);
+                               },
+                               [&instrument] { instrument.cancelLearning(); }});
+    instrument.onLearning([&noteMenu](std::optional<int> pad) { noteMenu.setLearning(pad); });
+
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
     // Each note-on plays at its velocity, unless the player asked for every note at full strength. The controller's
     // pads light while the panel's pads play, from the moment the port is open.
@@ -115,11 +134,13 @@ int main(int argc, char** argv)
                 lights->noteOnCameOn(noteOn.channel);
             instrument.noteOn(noteOn.note, velocity ? noteOn.velocity : 127);
         },
-        [&lights, &form](pad::MidiOutRing& output) {
+        [&lights, &form, &instrument](pad::MidiOutRing& output) {
             lights = std::make_unique<pad::ControllerLights>(
-                form, [&output](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
+                form,
+                [&output](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
                     output.send({{status, note, velocity}});
-                });
+                },
+                &instrument.notes());
         },
         [&lights] {
             if (lights)
@@ -133,6 +154,11 @@ int main(int argc, char** argv)
         if (!options.kitFolder.empty())
             pad::useKitFolder(form, options.kitFolder);
     });
+    if (program.ended())
+        return 0;
+    // A set named on the command line comes after the kit, as if opened from the menu at once.
+    if (!options.setFile.empty())
+        setMenu.open(QString::fromStdString(options.setFile));
     if (program.ended())
         return 0;
     return application.exec();
