@@ -1,11 +1,15 @@
 // A small program for the dropout tests: plays a looping tone on the default output for the given seconds, then
 // ends, so the engine reports at its end what it counted.   play_for_a_while SECONDS [PERIOD, 0 = the default]
+// Prints "playing" on standard output once the server has pulled a tenth of a second of the tone, and only then
+// counts the seconds: a stall before that would stop a program that has not started to play.
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/api/media_player.h"
 #include "tests/audio/sound_files.h"
 
@@ -20,6 +24,11 @@ int main(int argc, char** argv)
     pad::MediaPlayer player(*engine, 0);
     player.settings.setMode("loop", true);
     player.setURL(path);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (engine->voiceMixer().framesRendered() < 4410 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::puts(engine->voiceMixer().framesRendered() >= 4410 ? "playing" : "never played");
+    std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     player.close();
     return 0;

@@ -121,22 +121,27 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
 }
 
 // Runs the small player program; each stall stops the whole process for that long, half a second apart, which
-// starves the server exactly as a stalled audio thread would. Returns what the program said on standard error.
+// starves the server exactly as a stalled audio thread would. The first stall waits for the program's "playing"
+// line (at most 30 s), so that a slow sanitized start is not stopped before it plays. Returns what the program
+// said on standard output and standard error.
 std::string playAndMaybeStall(int stallMs, int stalls = 1, int period = 0)
 {
+    TempFolder folder;
+    const std::string said = folder.path("said.txt");
     std::string command = std::string(PLAY_FOR_A_WHILE) + " " + std::to_string(1.2 + 0.8 * stalls) + " " +
-                          std::to_string(period) + " 2>&1 & pid=$!; sleep 0.5; ";
+                          std::to_string(period) + " >'" + said + "' 2>&1 & pid=$!; " +
+                          "for i in $(seq 600); do grep -q playing '" + said + "' && break; sleep 0.05; done; ";
     for (int i = 0; i < stalls && stallMs > 0; ++i)
         command += "kill -STOP $pid; sleep " + std::to_string(stallMs / 1000.0) + "; kill -CONT $pid; sleep 0.5; ";
-    command += "wait $pid";
-    std::string said;
+    command += "wait $pid; cat '" + said + "'";
+    std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[256];
         while (std::fgets(buffer, sizeof buffer, pipe))
-            said += buffer;
+            output += buffer;
         ::pclose(pipe);
     }
-    return said;
+    return output;
 }
 
 // The count of "padsampler: N output underruns, ..."; -1 when the line is missing.
@@ -155,6 +160,7 @@ TEST(SoundServer, ADropoutIsCountedAndReportedWhenTheProgramEnds)
         GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
     // A stall of 300 ms is longer than any buffer the output keeps, on any machine: the server runs dry.
     const std::string stalled = playAndMaybeStall(300);
+    ASSERT_NE(stalled.find("playing\n"), std::string::npos) << stalled;
     EXPECT_GE(underrunsSaid(stalled), 1) << stalled;
     // A run without a stall may still underrun on a loaded machine: what it says is a figure.
     const std::string clean = playAndMaybeStall(0);
