@@ -71,6 +71,8 @@ TEST_F(MidiInputOnJack, OnlyNoteOnsWithAVelocityArriveInOrder)
         {"sysex", {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, false},
         {"clock", {0xF8}, false},
         {"active sensing", {0xFE}, false},
+        {"note-on whose velocity byte has its top bit set", {0x90, 0x30, 0x80}, false},
+        {"note-on whose note byte has its top bit set", {0x90, 0xB0, 0x40}, false},
         {"note-on after all those", {0x91, 44, 64}, true},
     };
     Notes expected;
