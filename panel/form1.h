@@ -141,6 +141,9 @@ private:
     void wireEvents();
     // The recording clock (recorder/): the tick's first step; it changes something only while recording.
     void recordingClockStep();
+    // (recorder/) While recording: when the take's file has refused a write (a full disk), goes idle and tells
+    // the player at once, once, how long the take is and where it is kept; true then.
+    bool recordingStoppedByItsFile();
 
     // Signed 16-bit arithmetic of the pad bank and the mix display (pads/int16_arithmetic.cpp): a result outside
     // -32768..32767 is an error, never a wrap-around; it throws std::overflow_error, which no handler traps.
