@@ -22,7 +22,6 @@
 #include "platform/jack/jack_output.h"
 #include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
-#include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/record_source_menu.h"
 #include "platform/qt/qt_program_services.h"
@@ -60,8 +59,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    if (options.recordMix)
-        pad::setRecordSource(pad::RecordSource::PadMix);
     // A folder that is not there is a typing slip, better told at once than heard as sixteen silent pads.
     if (!options.kitFolder.empty() && !pad::isFolder(options.kitFolder)) {
         std::fprintf(stderr, "padsampler: --kit: \"%s\" is not a folder\n", options.kitFolder.c_str());
@@ -92,6 +89,8 @@ int main(int argc, char** argv)
                                                                                    options.period, onJack);
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
+    if (options.recordMix)
+        form.chooseRecordSource(pad::RecordSource::PadMix);
     pad::PanelWidget panel(form, program.events());
 
     // The pads also answer to the keyboard and to dropped files, through the same handlers as clicks.
@@ -99,7 +98,9 @@ int main(int argc, char** argv)
     const pad::KeyCaps caps;
     instrument.nameKeys([&caps](int keycode) { return caps.of(keycode); });
     panel.setInput(&instrument);
-    pad::attachRecordSourceMenu(panel);
+    pad::attachRecordSourceMenu(
+        panel, program.events(), [&form] { return form.recordSourceChoice(); },
+        [&form](pad::RecordSource source) { form.chooseRecordSource(source); });
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
     // Each note-on plays at its velocity, unless the player asked for every note at full strength. The controller's

@@ -10,6 +10,7 @@
 
 #include "panel/control_table.h"
 #include "panel/fixed_array.h"
+#include "platform/mci/record_source.h"
 #include "platform/api/media_player.h"
 #include "platform/toolkit/check_box.h"
 #include "platform/toolkit/command_button.h"
@@ -133,6 +134,10 @@ public:
     {
         return m_program;
     }
+
+    // The recorder's source (recorder/record_source_choice.cpp): what the next take records.
+    RecordSource recordSourceChoice() const;
+    void chooseRecordSource(RecordSource source);
 
 private:
     void buildFromStoredLayout();
