@@ -15,6 +15,7 @@
 #include "instrument/kit_folder.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
+#include "platform/alsa/alsa_mixer_backend.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/reconnecting_output.h"
 #include "platform/jack/jack_client.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots,
                                                                                    options.period, onJack);
+    // The master volume's mixer: ALSA's simple mixer ("default" goes through the sound server's plugin).
+    pad::setMixerBackend(pad::makeAlsaMixerBackend());
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
     if (options.recordMix)
