@@ -171,7 +171,8 @@ TEST_F(MidiInputOnJack, TheOutputSendsTheRingInOrderAndTellsOfAControllerConnect
         expected.push_back(message);
         ASSERT_TRUE(output->send({{message[0], message[1], message[2]}}));
     }
-    EXPECT_EQ(controller.waitFor(expected.size()), expected);
+    EXPECT_EQ(controller.waitFor(expected.size()), expected)
+        << "the receiver was late in " << controller.lateCycles() << " cycles and lost " << controller.lost();
     EXPECT_EQ(output->dropped(), 0u);
 }
 
