@@ -15,6 +15,7 @@
 #include "instrument/kit_folder.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
+#include "platform/alsa/alsa_mixer_backend.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/reconnecting_output.h"
 #include "platform/jack/jack_client.h"
@@ -65,8 +66,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    if (options.recordMix)
-        pad::setRecordSource(pad::RecordSource::PadMix);
     // A folder that is not there is a typing slip, better told at once than heard as sixteen silent pads.
     if (!options.kitFolder.empty() && !pad::isFolder(options.kitFolder)) {
         std::fprintf(stderr, "padsampler: --kit: \"%s\" is not a folder\n", options.kitFolder.c_str());
@@ -95,8 +94,12 @@ int main(int argc, char** argv)
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots,
                                                                                    options.period, onJack);
+    // The master volume's mixer: ALSA's simple mixer ("default" goes through the sound server's plugin).
+    pad::setMixerBackend(pad::makeAlsaMixerBackend());
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
+    if (options.recordMix)
+        form.chooseRecordSource(pad::RecordSource::PadMix);
     pad::PanelWidget panel(form, program.events());
 
     // The pads also answer to the keyboard and to dropped files, through the same handlers as clicks.
@@ -104,7 +107,9 @@ int main(int argc, char** argv)
     const pad::KeyCaps caps;
     instrument.nameKeys([&caps](int keycode) { return caps.of(keycode); });
     panel.setInput(&instrument);
-    pad::attachRecordSourceMenu(panel);
+    pad::attachRecordSourceMenu(
+        panel, program.events(), [&form] { return form.recordSourceChoice(); },
+        [&form](pad::RecordSource source) { form.chooseRecordSource(source); });
 
     // Sets: the panel saved as the player left it and opened again, from the panel's menu or the command line.
     pad::SetCommands setCommands(form, instrument.notes(), program);
