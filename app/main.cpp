@@ -15,6 +15,7 @@
 #include "instrument/kit_folder.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
+#include "platform/alsa/alsa_mixer_backend.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/reconnecting_output.h"
 #include "platform/jack/jack_client.h"
@@ -22,12 +23,15 @@
 #include "platform/jack/jack_output.h"
 #include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
+#include "platform/qt/pad_note_menu.h"
+#include "platform/qt/set_menu.h"
 #include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/record_source_menu.h"
 #include "platform/qt/tempo_menu.h"
 #include "platform/qt/timer_view.h"
 #include "platform/qt/qt_program_services.h"
+#include "sets/set_commands.h"
 
 namespace {
 
@@ -49,6 +53,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("padsampler");
     QApplication::setApplicationDisplayName("Pad Sampler");
+    // The desktop entry's name: a Wayland desktop finds the window's icon and menu entry by it.
+    QGuiApplication::setDesktopFileName(PAD_APP_ID);
 
     // Qt has taken its own arguments out; what is left is ours.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -62,8 +68,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    if (options.recordMix)
-        pad::setRecordSource(pad::RecordSource::PadMix);
     // A folder that is not there is a typing slip, better told at once than heard as sixteen silent pads.
     if (!options.kitFolder.empty() && !pad::isFolder(options.kitFolder)) {
         std::fprintf(stderr, "padsampler: --kit: \"%s\" is not a folder\n", options.kitFolder.c_str());
@@ -92,8 +96,12 @@ int main(int argc, char** argv)
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots,
                                                                                    options.period, onJack);
+    // The master volume's mixer: ALSA's simple mixer ("default" goes through the sound server's plugin).
+    pad::setMixerBackend(pad::makeAlsaMixerBackend());
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
+    if (options.recordMix)
+        form.chooseRecordSource(pad::RecordSource::PadMix);
     pad::PanelWidget panel(form, program.events());
 
     // The pads also answer to the keyboard and to dropped files, through the same handlers as clicks.
@@ -101,10 +109,30 @@ int main(int argc, char** argv)
     const pad::KeyCaps caps;
     instrument.nameKeys([&caps](int keycode) { return caps.of(keycode); });
     panel.setInput(&instrument);
-    pad::attachRecordSourceMenu(panel);
+    pad::attachRecordSourceMenu(
+        panel, program.events(), [&form] { return form.recordSourceChoice(); },
+        [&form](pad::RecordSource source) { form.chooseRecordSource(source); });
+
+    // Sets: the panel saved as the player left it and opened again, from the panel's menu or the command line.
+    pad::SetCommands setCommands(form, instrument.notes(), program);
+    pad::SetMenu setMenu(panel, program.events(),
+                         {[&setCommands](const std::string& path) { return setCommands.open(path); },
+                          [&setCommands](const std::string& path) { return setCommands.save(path); },
+                          [&setCommands](const std::string& path) { return setCommands.saveWithSamples(path); }});
+    // A pad learns the next note-on as its own from its menu; it blinks while it waits.
+    pad::PadNoteMenu noteMenu(panel, program.events(),
+                              {[&instrument](int pad) { instrument.learnNote(pad); },
+                               [&instrument](int pad) {
+                                   instrument.cancelLearning();
+                                   instrument.notes().forget(pad);
+                               },
+                               [&instrument] { instrument.cancelLearning(); }});
+    instrument.onLearning([&noteMenu](std::optional<int> pad) { noteMenu.setLearning(pad); });
+
     // Playing in time: SYN's menu, the choices given at start, and the blink of pads that wait for their beat.
+    // The tempo given is also the one the kit's loops count their beats at.
     pad::attachTempoMenu(panel, form.timing(), program.events());
-    form.timing().setTempo(options.tempo);
+    form.timing().setStartTempo(options.tempo);
     form.timing().setQuantise(options.quantise);
     if (options.link)
         form.timing().setLinkJoined(true);
@@ -122,11 +150,13 @@ int main(int argc, char** argv)
                 lights->noteOnCameOn(noteOn.channel);
             instrument.noteOn(noteOn.note, velocity ? noteOn.velocity : 127);
         },
-        [&lights, &form](pad::MidiOutRing& output) {
+        [&lights, &form, &instrument](pad::MidiOutRing& output) {
             lights = std::make_unique<pad::ControllerLights>(
-                form, [&output](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
+                form,
+                [&output](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
                     output.send({{status, note, velocity}});
-                });
+                },
+                &instrument.notes());
         },
         [&lights] {
             if (lights)
@@ -140,6 +170,11 @@ int main(int argc, char** argv)
         if (!options.kitFolder.empty())
             pad::useKitFolder(form, options.kitFolder);
     });
+    if (program.ended())
+        return 0;
+    // A set named on the command line comes after the kit, as if opened from the menu at once.
+    if (!options.setFile.empty())
+        setMenu.open(QString::fromStdString(options.setFile));
     if (program.ended())
         return 0;
     return application.exec();

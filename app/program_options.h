@@ -1,5 +1,5 @@
 #pragma once
-// What a player may set when starting the program: `padsampler [OPTIONS]`. Every option is optional; without any the
+// What a player may set when starting the program: `padsampler [OPTIONS] [SET]`. Every option is optional; without any the
 // program behaves as it always has. Environment variables named below stand in for an option that is not given.
 
 #include <optional>
@@ -29,6 +29,8 @@ struct ProgramOptions {
     Quantise quantise = Quantise::Now;
     // Join an Ableton Link session at start. --link.
     bool link = false;
+    // A set file (.padset) to start with, after the kit; empty: a fresh start. The one word that is not an option.
+    std::string setFile;
 };
 
 struct ParsedOptions {

@@ -20,6 +20,7 @@ Form1::Form1(AudioEngine& engine, ProgramServices& program)
 {
     collectFamilies();
     buildFromStoredLayout();
+    nameForScreenReaders();
     wireEvents();
     BlinkTimer.setName("BlinkTimer");
     BlinkTimer.setInterval(BlinkInterval);

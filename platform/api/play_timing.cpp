@@ -22,8 +22,31 @@ double PlayTiming::tempo() const
 void PlayTiming::setTempo(double bpm)
 {
     m_engine.setTempo(bpm);
+    m_engine.setStretchTempo(m_engine.tempo());
     if (m_link)
         m_link->proposeTempo(m_engine.tempo());
+}
+
+void PlayTiming::setStartTempo(double bpm)
+{
+    setTempo(bpm);
+    m_engine.setStartTempo(m_engine.tempo());
+}
+
+bool PlayTiming::loopsFollowTempo() const
+{
+    return m_engine.loopsFollowTempo();
+}
+
+void PlayTiming::setLoopsFollowTempo(bool on)
+{
+    m_engine.setLoopsFollowTempo(on);
+}
+
+void PlayTiming::followSession()
+{
+    if (m_link)
+        m_engine.setStretchTempo(m_link->tempo());
 }
 
 void PlayTiming::setLinkJoined(bool joined)
@@ -37,7 +60,9 @@ void PlayTiming::setLinkJoined(bool joined)
         return;
     }
     // The session's last tempo stays the panel's.
-    m_engine.setTempo(m_link->tempo());
+    const double last = m_link->tempo();
+    m_engine.setTempo(last);
+    m_engine.setStretchTempo(m_engine.tempo());
     clock.attach(nullptr);
     m_link.reset();
 }

@@ -22,8 +22,15 @@ public:
 
     // Beats per minute, 20..300 (clamped); 120 at start. In a Link session: the session's tempo, and a tempo set
     // here is proposed to the session.
+    // Loops that follow the tempo are stretched to this one too.
     double tempo() const;
     void setTempo(double bpm);
+    // The tempo at start, which is also the one the pads' first files are counted at (--tempo).
+    void setStartTempo(double bpm);
+
+    // Looping pads stretched to the tempo, pitch kept (off at start; AudioEngine::setLoopsFollowTempo).
+    bool loopsFollowTempo() const;
+    void setLoopsFollowTempo(bool on);
 
     // When a looping start, a background pad's start, "SYN" and a looping pad's stop take effect; Now at start.
     Quantise quantise() const { return m_quantise; }
@@ -35,6 +42,9 @@ public:
     void setLinkJoined(bool joined);
     // Other programs in the session; 0 when not joined.
     int linkPeers() const;
+    // [UI, a few times a second] Passes a tempo the peers chose on to the loops that follow the tempo; the beat
+    // clock needs no such call, it reads the session itself.
+    void followSession();
 
     // The beat a start or stop made now waits for, under the chosen grid; below 0 under Now.
     double nextBoundary() const;

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QInputDialog>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +57,9 @@ bool attachTempoMenu(QWidget& panel, PlayTiming& timing, EventGate& events)
         QAction* link = menu.addAction(QString::fromStdString(linkEntryText(timing.linkJoined(), timing.linkPeers())));
         link->setCheckable(true);
         link->setChecked(timing.linkJoined());
+        QAction* follow = menu.addAction(LoopsFollowTempoText);
+        follow->setCheckable(true);
+        follow->setChecked(timing.loopsFollowTempo());
         const QAction* chosen = menu.exec(syn->mapToGlobal(at));
         if (chosen == now || chosen == beat || chosen == bar) {
             const Quantise picked = chosen == bar ? Quantise::Bar : chosen == beat ? Quantise::Beat : Quantise::Now;
@@ -76,8 +80,19 @@ bool attachTempoMenu(QWidget& panel, PlayTiming& timing, EventGate& events)
         } else if (chosen == link) {
             const bool join = link->isChecked();
             events.dispatch([&timing, join] { timing.setLinkJoined(join); });
+        } else if (chosen == follow) {
+            const bool on = follow->isChecked();
+            events.dispatch([&timing, on] { timing.setLoopsFollowTempo(on); });
         }
     });
+    // The peers' tempo reaches the loops that follow it from here; a check of one flag while not joined.
+    auto* session = new QTimer(syn);
+    session->setInterval(SessionPollMs);
+    QObject::connect(session, &QTimer::timeout, syn, [&timing, &events] {
+        if (timing.linkJoined())
+            events.dispatch([&timing] { timing.followSession(); });
+    });
+    session->start();
     return true;
 }
 

@@ -201,8 +201,12 @@ TEST_F(LinkSessionTest, TempoChangesGoBothWaysAndLeavingKeepsTheLastOne)
     // A peer's change is followed...
     peer.say("tempo 90\n");
     EXPECT_TRUE(playFor(5.0, [&] { return std::abs(timing.tempo() - 90.0) < 1e-3; })) << timing.tempo();
+    // ...by the loops that follow the tempo as well, once the UI passes it on.
+    timing.followSession();
+    EXPECT_DOUBLE_EQ(engine.stretchTempo(), timing.tempo());
     // ...and the panel's own is proposed to the peers.
     timing.setTempo(133.0);
+    EXPECT_DOUBLE_EQ(engine.stretchTempo(), 133.0);
     EXPECT_TRUE(playFor(5.0, [&] { return peer.heard().find("tempo 133.000") != std::string::npos; })) << peer.heard();
     timing.setLinkJoined(false);
     EXPECT_FALSE(timing.linkJoined());

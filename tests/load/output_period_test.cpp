@@ -9,11 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/audio/sound_files.h"
-#include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
-#include "tests/load/x_session.h"
+#include "tests/load/panel_on_private_servers.h"
 
 namespace pad::test {
 namespace {
@@ -32,7 +28,9 @@ long bufferLatencyUs()
     return us;
 }
 
-TEST(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
+class OutputPeriod : public PanelOnPrivateServers {};
+
+TEST_F(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
 {
     // A period and a half is kept in the server: 128 frames give under 5 ms at 44.1 kHz, 512 frames over 15 ms.
     constexpr long Between = 8000;
@@ -49,15 +47,9 @@ TEST(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
     };
     if (const char* stack = std::getenv("PAD_SOUND_STACK"); stack && std::string(stack) == "pipewire")
         GTEST_SKIP() << "PipeWire's pulse server gives no buffer latency for a stream, which is what this reads";
-    TempFolder files;
-    PrivateSoundServer sound(files.path("sound"));
-    ASSERT_TRUE(sound.start());
-    XSession x;
-    if (!x.ok())
-        GTEST_SKIP() << x.why();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PanelProgram program(x, files.root());
+        PanelProgram& program = newProgram();
         if (c.variable)
             program.setEnvironment("PADSAMPLER_PERIOD", c.variable);
         program.setArguments(c.arguments);
