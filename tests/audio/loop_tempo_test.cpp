@@ -191,6 +191,33 @@ TEST_F(LoopTempoTest, ATempoChangeMidTurnTakesEffectAtTheNextTurnWithoutAGap)
         ASSERT_GT(rms(out, 0, from, from + 256), 0.05) << "a gap at frame " << from;
 }
 
+TEST_F(LoopTempoTest, ALoopWaitingForItsBarWhenTheTempoChangesBeginsAtTheNewLength)
+{
+    const std::string path = clickLoop("two-beats.wav", 2);
+    engine.setLoopsFollowTempo(true);
+    engine.setTempo(90.0);
+    engine.setStretchTempo(90.0);
+    engine.setGains(Slot, 1.0f, 1.0f);
+    StartTerms terms{true, 1.0f};
+    terms.atBeat = 4.0;  // the next bar
+    terms.quantum = 4.0;
+    engine.start(Slot, path, terms);
+    settle();
+    auto out = render(256);  // the mixer holds the start, stretched for 90, until its bar
+    engine.setTempo(75.0);
+    engine.setStretchTempo(75.0);
+    settle();
+    const long turn = 70560;  // 2 beats at 75 BPM, 44.1 kHz
+    append(out, render(4 * 35280 + 5 * turn));
+    const auto starts = onsets(out);
+    ASSERT_GE(starts.size(), 4u);
+    EXPECT_NEAR(starts[0], 256 + 4 * 35280, 300) << "on the bar";
+    const auto turns = turnsOf(out);
+    ASSERT_GE(turns.size(), 2u);
+    for (long d : turns)
+        EXPECT_EQ(d, turn) << "every turn at the tempo in force when it began";
+}
+
 TEST_F(LoopTempoTest, AnOldLoopKeepsLoopingUntilItsStretchIsReady)
 {
     const std::string path = clickLoop("click-tone.wav", 2, 0.1);
