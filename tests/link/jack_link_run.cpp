@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/link/jack_link_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/api/play_timing.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/sample_loader.h"
+#include "platform/jack/jack_client.h"
+#include "platform/jack/jack_output.h"
+
+namespace pad::test {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int ClickFrames = 64;
+}  // namespace
+
+JackLinkRun::JackLinkRun(const TempFolder& files, double tempo)
+{
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        m_problem = "no pipes for the peer";
+        return;
+    }
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        const std::string bpm = std::to_string(tempo);
+        execl(JACK_LINK_PEER, JACK_LINK_PEER, bpm.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    m_toPeer = in[1];
+    m_fromPeer = out[0];
+    fcntl(m_fromPeer, F_SETFL, O_NONBLOCK);
+    if (!waitForLine("joined", 10.0)) {
+        m_problem = "the peer did not join a session on JACK";
+        return;
+    }
+    // Of two sessions that meet, the one begun more than half a second earlier is kept: the peer's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    std::string why;
+    m_client = JackClient::open("panel-" + std::to_string(::getpid()), why);
+    std::unique_ptr<JackOutput> output = m_client ? JackOutput::open(*m_client, why) : nullptr;
+    if (!output) {
+        m_problem = "the panel's JACK output did not open: " + why;
+        return;
+    }
+    const int rate = output->sampleRate();
+    m_engine = std::make_unique<AudioEngine>(std::move(output), 2);
+    m_timing = std::make_unique<PlayTiming>(*m_engine);
+    m_timing->setTempo(tempo);
+    m_timing->setQuantise(Quantise::Bar);
+    m_timing->setLinkJoined(true);
+    const auto joinBy = Clock::now() + std::chrono::seconds(10);
+    while (m_timing->linkPeers() < 1 && Clock::now() < joinBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (m_timing->linkPeers() < 1) {
+        m_problem = "the panel found no peer in the session";
+        return;
+    }
+    // The audio side hears of the session a moment after the application side.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string listen = "listen " + m_client->name() + ":out_1\n";
+    (void)!write(m_toPeer, listen.data(), listen.size());
+
+    const std::string loop = files.path("click bar.wav");
+    const long bar = std::lround(4 * 60.0 * rate / tempo);
+    writeSound(loop, rate, 2, bar, [](long frame, int) { return frame < ClickFrames ? 0.5f : 0.0f; });
+    m_engine->setGains(0, 1.0f, 1.0f);
+    StartTerms terms{true, 1.0f};
+    terms.atBeat = m_timing->nextBoundary();
+    terms.quantum = m_timing->quantum();
+    m_engine->start(0, loop, terms);
+}
+
+JackLinkRun::~JackLinkRun()
+{
+    m_timing.reset();
+    m_engine.reset();
+    if (m_toPeer >= 0)
+        close(m_toPeer);
+    if (m_pid > 0) {
+        const auto by = Clock::now() + std::chrono::seconds(5);
+        int status = 0;
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > by) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    if (m_fromPeer >= 0)
+        close(m_fromPeer);
+}
+
+void JackLinkRun::readPeer()
+{
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(m_fromPeer, buffer, sizeof buffer)) > 0)
+        m_pending.append(buffer, static_cast<std::size_t>(n));
+    std::size_t end = 0;
+    while ((end = m_pending.find('\n')) != std::string::npos) {
+        const std::string line = m_pending.substr(0, end);
+        m_pending.erase(0, end + 1);
+        const auto number = [&line](std::size_t from) { return std::atoll(line.c_str() + from); };
+        if (line.rfind("bar ", 0) == 0)
+            m_bars.push_back(number(4));
+        else if (line.rfind("heard ", 0) == 0)
+            m_heard.push_back(number(6));
+        else if (line.rfind("latency ", 0) == 0)
+            m_peerLatency = static_cast<uint32_t>(number(8));
+    }
+}
+
+bool JackLinkRun::waitForLine(const std::string& start, double seconds)
+{
+    const auto by = Clock::now() + std::chrono::duration<double>(seconds);
+    std::string seen;
+    while (Clock::now() < by) {
+        char buffer[256];
+        const ssize_t n = read(m_fromPeer, buffer, sizeof buffer);
+        if (n > 0)
+            m_pending.append(buffer, static_cast<std::size_t>(n));
+        if (m_pending.find(start + "\n") != std::string::npos) {
+            readPeer();
+            return true;
+        }
+        if (n == 0)
+            return false;  // the peer ended
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool JackLinkRun::play(double seconds)
+{
+    const auto by = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < by) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        readPeer();
+        if (waitpid(m_pid, nullptr, WNOHANG) != 0) {
+            m_problem = "the peer went away";
+            return false;
+        }
+    }
+    readPeer();
+    return true;
+}
+
+JackLinkRun::Offsets JackLinkRun::offsets() const
+{
+    Offsets result;
+    if (m_bars.empty())
+        return result;
+    const long long panel = panelLatency();
+    for (std::size_t i = 1; i < m_heard.size(); ++i) {
+        const long long heardAt = m_heard[i] + panel;
+        long long nearest = m_bars.front() + m_peerLatency;
+        for (const long long bar : m_bars)
+            if (std::llabs(bar + m_peerLatency - heardAt) < std::llabs(nearest - heardAt))
+                nearest = bar + m_peerLatency;
+        result.frames.push_back(static_cast<long>(heardAt - nearest));
+    }
+    return result;
+}
+
+uint32_t JackLinkRun::panelLatency() const
+{
+    return m_engine ? m_engine->device().outputLatencyFrames() : 0;
+}
+
+int JackLinkRun::sampleRate() const
+{
+    return m_engine ? m_engine->sampleRate() : 0;
+}
+
+}  // namespace pad::test

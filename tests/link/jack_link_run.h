@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The panel's engine and another Link program on one JACK server (the one JACK_DEFAULT_SERVER names), for the
+// second-peer test and the phase benchmark. The peer (tests/link/jack_link_peer.cpp) begins the session at the
+// tempo given; the panel joins, its JACK output connected to the playback ports and to the peer's input, and
+// starts a one-bar loop with a click at its start on the next bar. The peer reports the frames of its own bars and
+// of the clicks it hears from the panel.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/audio/sound_files.h"
+
+namespace pad {
+class AudioEngine;
+class JackClient;
+class PlayTiming;
+}  // namespace pad
+
+namespace pad::test {
+
+class JackLinkRun {
+public:
+    // Everything up to the loop's start; problem() says what failed.
+    JackLinkRun(const TempFolder& files, double tempo);
+    ~JackLinkRun();
+    JackLinkRun(const JackLinkRun&) = delete;
+    JackLinkRun& operator=(const JackLinkRun&) = delete;
+
+    const std::string& problem() const { return m_problem; }
+    // Plays on for the time given, reading the peer's reports; false when the peer went away.
+    bool play(double seconds);
+
+    // For each bar the panel was heard on after its first (whose click the fade-in softens): the frames from the
+    // peer's nearest bar to the panel's, each at the speaker (its frame plus its output's playback latency).
+    struct Offsets {
+        std::vector<long> frames;
+    };
+    Offsets offsets() const;
+    uint32_t panelLatency() const;
+    uint32_t peerLatency() const { return m_peerLatency; }
+    int sampleRate() const;
+
+private:
+    void readPeer();
+    bool waitForLine(const std::string& start, double seconds);
+
+    pid_t m_pid = -1;
+    int m_toPeer = -1;
+    int m_fromPeer = -1;
+    std::string m_pending;
+    std::vector<long long> m_bars;
+    std::vector<long long> m_heard;
+    uint32_t m_peerLatency = 0;
+    std::unique_ptr<JackClient> m_client;
+    std::unique_ptr<AudioEngine> m_engine;
+    std::unique_ptr<PlayTiming> m_timing;
+    std::string m_problem;
+};
+
+}  // namespace pad::test
