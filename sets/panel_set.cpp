@@ -86,12 +86,15 @@ void applySet(Form1& form, PadNotes& notes, const PadSet& set)
         notes.setAll(*set.notes);
     else
         notes.reset();
-    // Joined first: a session's tempo then comes from the set, proposed to the peers as one set in the dialog.
+    // In a session the tempo is the session's: a set's tempo is the panel's own, and the one a session it joins
+    // begins with when no other program is in it; it is not proposed to a session the panel is in already.
     PlayTiming& timing = form.timing();
-    if (set.timing.link)
-        timing.setLinkJoined(*set.timing.link);
-    if (set.timing.tempo)
+    if (set.timing.link && !*set.timing.link)
+        timing.setLinkJoined(false);
+    if (set.timing.tempo && !timing.linkJoined())
         timing.setTempo(*set.timing.tempo);
+    if (set.timing.link && *set.timing.link)
+        timing.setLinkJoined(true);
     if (set.timing.quantise)
         timing.setQuantise(*set.timing.quantise);
     if (set.timing.loopsFollowTempo)
