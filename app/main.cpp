@@ -15,6 +15,7 @@
 #include "instrument/kit_folder.h"
 #include "instrument/panel_instrument.h"
 #include "panel/form1.h"
+#include "platform/alsa/alsa_mixer_backend.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/reconnecting_output.h"
 #include "platform/jack/jack_client.h"
@@ -22,10 +23,13 @@
 #include "platform/jack/jack_output.h"
 #include "platform/midi/midi_input.h"
 #include "platform/qt/key_caps.h"
+#include "platform/qt/pad_note_menu.h"
+#include "platform/qt/set_menu.h"
 #include "platform/mci/record_source.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/record_source_menu.h"
 #include "platform/qt/qt_program_services.h"
+#include "sets/set_commands.h"
 
 namespace {
 
@@ -47,6 +51,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("padsampler");
     QApplication::setApplicationDisplayName("Pad Sampler");
+    // The desktop entry's name: a Wayland desktop finds the window's icon and menu entry by it.
+    QGuiApplication::setDesktopFileName(PAD_APP_ID);
 
     // Qt has taken its own arguments out; what is left is ours.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -60,8 +66,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const pad::ProgramOptions& options = parsed.options;
-    if (options.recordMix)
-        pad::setRecordSource(pad::RecordSource::PadMix);
     // A folder that is not there is a typing slip, better told at once than heard as sixteen silent pads.
     if (!options.kitFolder.empty() && !pad::isFolder(options.kitFolder)) {
         std::fprintf(stderr, "padsampler: --kit: \"%s\" is not a folder\n", options.kitFolder.c_str());
@@ -95,8 +99,12 @@ int main(int argc, char** argv)
                                                                                    options.period, onJack,
                                                                                    jackAsked ? pad::OutputKind::Auto
                                                                                              : options.output);
+    // The master volume's mixer: ALSA's simple mixer ("default" goes through the sound server's plugin).
+    pad::setMixerBackend(pad::makeAlsaMixerBackend());
     pad::QtProgramServices program("Pad Sampler");
     pad::Form1 form(*engine, program);
+    if (options.recordMix)
+        form.chooseRecordSource(pad::RecordSource::PadMix);
     pad::PanelWidget panel(form, program.events());
 
     // The pads also answer to the keyboard and to dropped files, through the same handlers as clicks.
@@ -104,7 +112,25 @@ int main(int argc, char** argv)
     const pad::KeyCaps caps;
     instrument.nameKeys([&caps](int keycode) { return caps.of(keycode); });
     panel.setInput(&instrument);
-    pad::attachRecordSourceMenu(panel);
+    pad::attachRecordSourceMenu(
+        panel, program.events(), [&form] { return form.recordSourceChoice(); },
+        [&form](pad::RecordSource source) { form.chooseRecordSource(source); });
+
+    // Sets: the panel saved as the player left it and opened again, from the panel's menu or the command line.
+    pad::SetCommands setCommands(form, instrument.notes(), program);
+    pad::SetMenu setMenu(panel, program.events(),
+                         {[&setCommands](const std::string& path) { return setCommands.open(path); },
+                          [&setCommands](const std::string& path) { return setCommands.save(path); },
+                          [&setCommands](const std::string& path) { return setCommands.saveWithSamples(path); }});
+    // A pad learns the next note-on as its own from its menu; it blinks while it waits.
+    pad::PadNoteMenu noteMenu(panel, program.events(),
+                              {[&instrument](int pad) { instrument.learnNote(pad); },
+                               [&instrument](int pad) {
+                                   instrument.cancelLearning();
+                                   instrument.notes().forget(pad);
+                               },
+                               [&instrument] { instrument.cancelLearning(); }});
+    instrument.onLearning([&noteMenu](std::optional<int> pad) { noteMenu.setLearning(pad); });
 
     // And to pad controllers: one MIDI input port, named after the program, that any controller can connect to.
     // Each note-on plays at its velocity, unless the player asked for every note at full strength. The controller's
@@ -118,11 +144,13 @@ int main(int argc, char** argv)
                 lights->noteOnCameOn(noteOn.channel);
             instrument.noteOn(noteOn.note, velocity ? noteOn.velocity : 127);
         },
-        [&lights, &form](pad::MidiOutRing& output) {
+        [&lights, &form, &instrument](pad::MidiOutRing& output) {
             lights = std::make_unique<pad::ControllerLights>(
-                form, [&output](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
+                form,
+                [&output](std::uint8_t status, std::uint8_t note, std::uint8_t velocity) {
                     output.send({{status, note, velocity}});
-                });
+                },
+                &instrument.notes());
         },
         [&lights] {
             if (lights)
@@ -136,6 +164,11 @@ int main(int argc, char** argv)
         if (!options.kitFolder.empty())
             pad::useKitFolder(form, options.kitFolder);
     });
+    if (program.ended())
+        return 0;
+    // A set named on the command line comes after the kit, as if opened from the menu at once.
+    if (!options.setFile.empty())
+        setMenu.open(QString::fromStdString(options.setFile));
     if (program.ended())
         return 0;
     return application.exec();

@@ -26,6 +26,15 @@ bool readPeriod(const std::string& text, int& period, std::string& error)
     return true;
 }
 
+// A word that names a set: not an option, and ending in the sets' suffix, so that a sample or a folder named by
+// mistake is refused rather than read as a set.
+bool isSetName(const std::string& word)
+{
+    const std::string suffix = ".padset";
+    return !word.empty() && word[0] != '-' && word.size() > suffix.size() &&
+           word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 }  // namespace
 
 ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
@@ -94,8 +103,16 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
                 return parsed;
             }
             parsed.options.kitFolder = *text;
+        } else if (isSetName(word)) {
+            if (!parsed.options.setFile.empty()) {
+                parsed.error = "one set at a time, not \"" + parsed.options.setFile + "\" and \"" + word + "\"";
+                return parsed;
+            }
+            parsed.options.setFile = word;
         } else {
             parsed.error = "unknown option \"" + word + "\"";
+            if (!word.empty() && word[0] != '-')
+                parsed.error += " (a set to start with is named FILE.padset)";
             return parsed;
         }
     }
@@ -112,9 +129,10 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
 
 std::string programUsage()
 {
-    return "usage: padsampler [OPTIONS]\n"
-           "  --period FRAMES   frames per output period on PipeWire or a pulse server (16-4096; default 128, raised by\n"
-           "                    itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
+    return "usage: padsampler [OPTIONS] [SET.padset]\n"
+           "  SET.padset        start with the set saved in that file (right-click the panel to save one)\n"
+           "  --period FRAMES   frames per output period on PipeWire or a pulse server (16-4096; default 128,\n"
+           "                    raised by itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
            "  --output KIND     the output tried first: jack, pipewire (PipeWire's own graph), pulse (the\n"
            "                    pulse server) or sdl; one that is not there is said, and the others play\n"
            "  --output auto     JACK when a JACK server answers, else PipeWire, else the pulse server, else\n"

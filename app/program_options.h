@@ -1,5 +1,5 @@
 #pragma once
-// What a player may set when starting the program: `padsampler [OPTIONS]`. Every option is optional; without any the
+// What a player may set when starting the program: `padsampler [OPTIONS] [SET]`. Every option is optional; without any the
 // program behaves as it always has. Environment variables named below stand in for an option that is not given.
 
 #include <optional>
@@ -24,6 +24,8 @@ struct ProgramOptions {
     // A folder holding S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 to start with in place of the program's own kit; empty:
     // the program's kit. --kit FOLDER.
     std::string kitFolder;
+    // A set file (.padset) to start with, after the kit; empty: a fresh start. The one word that is not an option.
+    std::string setFile;
 };
 
 struct ParsedOptions {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "panel/form1.h"
-#include "platform/sound_files.h"
+#include "platform/audio/sound_files.h"
 
 namespace pad {
 

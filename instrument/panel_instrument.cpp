@@ -10,6 +10,7 @@ namespace pad {
 
 PanelInstrument::PanelInstrument(Form1& form, ProgramServices& program) : m_form(form), m_program(program), m_grid(form)
 {
+    m_notes.onChange([this] { nameNotes(); });
 }
 
 void PanelInstrument::nameKeys(const std::function<std::string(int keycode)>& capOf)
@@ -20,11 +21,42 @@ void PanelInstrument::nameKeys(const std::function<std::string(int keycode)>& ca
             std::string cap = capOf ? capOf(key.keycode) : std::string();
             if (cap.empty())
                 cap = key.usCap;
-            const GridPlace place{row, column};
-            m_form.padButton(m_grid.padAt(place))
-                .setToolTipText("Key " + cap + ", MIDI note " + std::to_string(noteOf(place)));
+            m_keyNames[m_grid.padAt({row, column})] = cap;
         }
     }
+    nameNotes();
+}
+
+void PanelInstrument::nameNotes()
+{
+    for (int pad = 0; pad < 16; ++pad) {
+        if (m_keyNames[pad].empty())
+            continue;  // not named yet
+        const int note = m_notes.noteOf(pad);
+        m_form.padButton(pad).setToolTipText(
+            "Key " + m_keyNames[pad] + ", " +
+            (note == PadNotes::None ? std::string("no MIDI note") : "MIDI note " + std::to_string(note)));
+    }
+}
+
+void PanelInstrument::learnNote(int pad)
+{
+    if (pad >= 0 && pad < 16)
+        setLearning(pad);
+}
+
+void PanelInstrument::cancelLearning()
+{
+    setLearning(std::nullopt);
+}
+
+void PanelInstrument::setLearning(std::optional<int> pad)
+{
+    if (pad == m_learning)
+        return;
+    m_learning = pad;
+    if (m_onLearning)
+        m_onLearning(m_learning);
 }
 
 bool PanelInstrument::takesKey(const KeyPress& key) const
@@ -41,14 +73,23 @@ void PanelInstrument::keyPressed(const KeyPress& key)
 
 void PanelInstrument::noteOn(int note, int velocity)
 {
-    if (const auto place = placeOfNote(note))
-        play(*place, velocity);
+    if (const auto pad = m_learning) {
+        setLearning(std::nullopt);
+        m_notes.learn(*pad, note);
+        return;
+    }
+    if (const auto pad = m_notes.padOf(note))
+        playPad(*pad, velocity);
 }
 
 void PanelInstrument::play(GridPlace place, int velocity)
 {
+    playPad(m_grid.padAt(place), velocity);
+}
+
+void PanelInstrument::playPad(int pad, int velocity)
+{
     // The velocity is the player's for this one click only: a later click on the panel plays the pad as set.
-    const int pad = m_grid.padAt(place);
     MediaPlayer& player = m_form.padPlayer(pad);
     player.setStartVelocity(velocity);
     m_form.padButton(pad).click();

@@ -7,12 +7,14 @@
 // its picker a kit for the two background pads (instrument/kit_folder.h). UI thread only; the views hand every
 // action through the event gate.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "instrument/pad_grid.h"
+#include "instrument/pad_notes.h"
 #include "platform/toolkit/panel_input.h"
 
 namespace pad {
@@ -24,16 +26,28 @@ class PanelInstrument : public PanelInput {
 public:
     PanelInstrument(Form1& form, ProgramServices& program);
 
-    // Names each pad's key and note in its tooltip. `capOf` gives what the keyboard's layout prints on a key, or
-    // "" when it cannot tell; then the US keyboard's cap is named.
+    // Names each pad's key and note in its tooltip, and names the note anew whenever a pad learns or forgets one.
+    // `capOf` gives what the keyboard's layout prints on a key, or "" when it cannot tell; then the US keyboard's
+    // cap is named.
     void nameKeys(const std::function<std::string(int keycode)>& capOf);
+
+    // Which MIDI note plays which pad: the one map, read by the lights, the tooltips, sets and anyone else.
+    PadNotes& notes() { return m_notes; }
+    const PadNotes& notes() const { return m_notes; }
+
+    // MIDI learn: the next note-on, on any channel, becomes the pad's note (0..15) and plays nothing. Asking
+    // again for another pad, or cancelling, ends the wait. `onLearning` hears the pad that waits, or none.
+    void learnNote(int pad);
+    void cancelLearning();
+    std::optional<int> learningPad() const { return m_learning; }
+    void onLearning(std::function<void(std::optional<int> pad)> listener) { m_onLearning = std::move(listener); }
 
     bool takesKey(const KeyPress& key) const override;
     // A held key's repeats do nothing: a pad toggles once a press.
     void keyPressed(const KeyPress& key) override;
 
-    // A note-on with a velocity of 1..127; notes outside the pad block do nothing. The pad's click plays at that
-    // velocity when it starts the pad (keys and clicks play at 127).
+    // A note-on with a velocity of 1..127; a note that no pad has does nothing. The pad's click plays at that
+    // velocity when it starts the pad (keys and clicks play at 127). While a pad learns, the note is its.
     void noteOn(int note, int velocity = 127);
 
     // One existing file or folder at a time. A folder is taken only where it is a kit and when it holds a sound
@@ -54,10 +68,17 @@ private:
     std::optional<bool> kitOf(const DropPlace& place) const;
     const std::vector<std::string>& kitFiles(const std::string& folder, bool background) const;
     void play(GridPlace place, int velocity);
+    void playPad(int pad, int velocity);
+    void nameNotes();
+    void setLearning(std::optional<int> pad);
 
     Form1& m_form;
     ProgramServices& m_program;
     PadGrid m_grid;
+    PadNotes m_notes{m_grid};
+    std::array<std::string, 16> m_keyNames{};
+    std::optional<int> m_learning;
+    std::function<void(std::optional<int>)> m_onLearning;
     struct KitAnswer {
         std::string folder;
         bool background = false;

@@ -19,6 +19,7 @@ Form1::Form1(AudioEngine& engine, ProgramServices& program)
 {
     collectFamilies();
     buildFromStoredLayout();
+    nameForScreenReaders();
     wireEvents();
 }
 

@@ -10,6 +10,7 @@
 
 #include "panel/control_table.h"
 #include "panel/fixed_array.h"
+#include "platform/mci/record_source.h"
 #include "platform/api/media_player.h"
 #include "platform/toolkit/check_box.h"
 #include "platform/toolkit/command_button.h"
@@ -134,13 +135,22 @@ public:
         return m_program;
     }
 
+    // The recorder's source (recorder/record_source_choice.cpp): what the next take records.
+    RecordSource recordSourceChoice() const;
+    void chooseRecordSource(RecordSource source);
+
 private:
     void buildFromStoredLayout();
     void applyStored(const StoredControl& stored);
     Control& storedControl(const StoredControl& stored);
     void wireEvents();
+    // Every control's name and description for screen readers (panel/screen_reader_names.cpp).
+    void nameForScreenReaders();
     // The recording clock (recorder/): the tick's first step; it changes something only while recording.
     void recordingClockStep();
+    // (recorder/) While recording: when the take's file has refused a write (a full disk), goes idle and tells
+    // the player at once, once, how long the take is and where it is kept; true then.
+    bool recordingStoppedByItsFile();
 
     // Signed 16-bit arithmetic of the pad bank and the mix display (pads/int16_arithmetic.cpp): a result outside
     // -32768..32767 is an error, never a wrap-around; it throws std::overflow_error, which no handler traps.

@@ -70,6 +70,19 @@ void Form1::RecordWave(float BitRate, float Channels, std::int32_t SamplesPerSec
     rec.setBackColor(colour::Red);
 }
 
+bool Form1::recordingStoppedByItsFile()
+{
+    std::array<char, 64> reply{};
+    if (send("status capture mode", reply) != MciOk || std::string(reply.data()) != "write failed")
+        return false;
+    // Idle before the box, so that a tick while it is open finds nothing to do: the clock stops, rec stops
+    // blinking. The stop fails with the reason and keeps what fit; the report says so.
+    rec.setCaption(recording::Idle);
+    rec.setBackColor(colour::Red);
+    reportCaptureFailure(m_program, send("stop capture", reply));
+    return true;
+}
+
 void Form1::stoprec()
 {
     std::array<char, 255> reply{};

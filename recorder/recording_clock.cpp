@@ -10,7 +10,7 @@ namespace pad {
 
 void Form1::recordingClockStep()
 {
-    if (rec.Caption() != recording::Recording)
+    if (rec.Caption() != recording::Recording || recordingStoppedByItsFile())
         return;
     // The clock counts ticks, however late one comes. Minutes are 16-bit: past 32767 (22 days) is an overflow
     // error, like every other overflow of the program's integers.

@@ -1,7 +1,8 @@
 // Measures the built program as it runs for a player: processor time (user + system, from /proc/PID/stat) over a
 // stretch with nothing playing once start-up has settled, then over a stretch with all eighteen voices looping,
 // resident memory, and the engine's dropout line when it ends. Runs on an X server and a sound server of its own.
-//   panel_cpu [seconds per stretch, default 20]
+//   panel_cpu [seconds per stretch, default 20] [pulseaudio | pipewire, default pulseaudio] [period frames, 0 = the
+//             program's default]
 #include <unistd.h>
 
 #include <chrono>
@@ -10,11 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/audio/sound_files.h"
+#include "bench/load/bench_session.h"
 #include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
-#include "tests/load/x_session.h"
 
 using namespace pad::test;
 using namespace std::chrono_literals;
@@ -36,23 +34,16 @@ double percentOfACore(const PanelProgram& program, std::chrono::seconds stretch)
 int main(int argc, char** argv)
 {
     const std::chrono::seconds stretch(argc > 1 ? std::atoi(argv[1]) : 20);
-    TempFolder files;
-    PrivateSoundServer sound(files.path("sound"));
-    if (!sound.start()) {
-        std::fprintf(stderr, "the sound server did not start\n");
+    const int period = argc > 3 ? std::atoi(argv[3]) : 0;
+    BenchSession session(argc > 2 ? argv[2] : "pulseaudio");
+    if (!session.open())
         return 1;
-    }
-    XSession x;
-    if (!x.ok()) {
-        std::fprintf(stderr, "%s\n", x.why().c_str());
+    if (!session.startProgram(period > 0 ? QStringList{"--period", QString::number(period)} : QStringList{}))
         return 1;
-    }
-    PanelProgram program(x, files.root());
-    if (!program.start()) {
-        std::fprintf(stderr, "the panel did not start:\n%s\n", program.standardError().c_str());
-        return 1;
-    }
-    std::printf("program: %s\n", PAD_PROGRAM);
+    XSession& x = session.x();
+    PanelProgram& program = session.program();
+    std::printf("program: %s; %s; period %s; %s\n", PAD_PROGRAM, session.stack().c_str(),
+                period > 0 ? std::to_string(period).c_str() : "the program's default", loadAverages().c_str());
     std::this_thread::sleep_for(5s);  // start-up settles: the first paints, and the output's first rest
     std::printf("idle, nothing playing: %.2f %% of a core over %lld s; resident %ld MiB\n",
                 percentOfACore(program, stretch), static_cast<long long>(stretch.count()), program.residentKb() / 1024);
@@ -72,10 +63,11 @@ int main(int argc, char** argv)
     std::printf("%d voices sounding: %.2f %% of a core over %lld s; resident %ld MiB\n", red,
                 percentOfACore(program, stretch), static_cast<long long>(stretch.count()), program.residentKb() / 1024);
 
-    x.click(centreOf("Command18"));
-    const bool ended = program.endsWithin(30000);
+    const bool ended = session.endProgram();
     const std::string line = dropoutLine(program.standardError());
     std::printf("ended normally: %s; dropouts: %s\n", ended ? "yes" : "no",
                 line.empty() ? "none counted" : line.c_str());
+    for (const std::string& said : session.saidOfOutput())
+        std::printf("  said: %s\n", said.c_str());
     return ended ? 0 : 1;
 }

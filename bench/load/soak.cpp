@@ -2,17 +2,16 @@
 // eighteen voices playing, on an X server and a sound server of its own, and then the engine's dropout line.
 // The goal is no underrun and no frame waited for decoding; memory should stay flat.
 //   soak [period frames, 0 = the program's default] [seconds, default 60] [clicks, default 10000]
+//        [pulseaudio | pipewire, default pulseaudio]
 // Exit status: 0 goal met, 3 dropouts heard, 1 the panel failed.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "tests/audio/sound_files.h"
+#include "bench/load/bench_session.h"
 #include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
 #include "tests/load/soak_run.h"
-#include "tests/load/x_session.h"
 
 using namespace pad::test;
 
@@ -24,49 +23,34 @@ int main(int argc, char** argv)
     plan.clicks = argc > 3 ? std::atoi(argv[3]) : 10000;
     plan.seed = soakSeed();
 
-    TempFolder files;
-    PrivateSoundServer sound(files.path("sound"));
-    if (!sound.start()) {
-        std::fprintf(stderr, "the sound server did not start\n");
+    BenchSession session(argc > 4 ? argv[4] : "pulseaudio");
+    if (!session.open())
         return 1;
-    }
-    XSession x;
-    if (!x.ok()) {
-        std::fprintf(stderr, "%s\n", x.why().c_str());
-        return 1;
-    }
-    PanelProgram program(x, files.root());
+    std::vector<std::string> environment;
     if (period > 0)
-        program.setEnvironment("PADSAMPLER_PERIOD", QString::number(period));
-    if (!program.start()) {
-        std::fprintf(stderr, "the panel did not start:\n%s\n", program.standardError().c_str());
+        environment.push_back("PADSAMPLER_PERIOD=" + std::to_string(period));
+    if (!session.startProgram({}, environment))
         return 1;
-    }
-    std::printf("program: %s; period: %s\n", PAD_PROGRAM,
-                period > 0 ? (std::to_string(period) + " frames, fixed").c_str() : "the program's default");
+    XSession& x = session.x();
+    PanelProgram& program = session.program();
+    std::printf("program: %s; period: %s; %s; %s\n", PAD_PROGRAM,
+                period > 0 ? (std::to_string(period) + " frames, fixed").c_str() : "the program's default",
+                session.stack().c_str(), loadAverages().c_str());
     const SoakResult result = runSoak(x, program, plan);
     if (!result.failure.empty()) {
         std::fprintf(stderr, "%s\n%s\n", result.failure.c_str(), program.standardError().substr(0, 6000).c_str());
         return 1;
     }
-    x.click(centreOf("Command18"));
-    const bool ended = program.endsWithin(30000);
+    const bool ended = session.endProgram();
     const std::string errors = program.standardError();
     const Dropouts counted = dropouts(errors);
     std::printf("soak: %s\n", describe(result, plan).c_str());
     std::printf("underruns: %lld; frames waited for decoding: %lld; ended normally: %s\n", counted.underruns,
                 counted.framesWaited, ended ? "yes" : "no");
     // What the program said of its output while it ran: the period it raised, a lost server.
-    std::size_t from = 0;
-    while (from < errors.size()) {
-        const std::size_t end = errors.find('\n', from);
-        const std::string line = errors.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (line.rfind("padsampler: ", 0) == 0)
-            std::printf("  said: %s\n", line.c_str());
-        if (end == std::string::npos)
-            break;
-        from = end + 1;
-    }
+    for (const std::string& line : session.saidOfOutput())
+        std::printf("  said: %s\n", line.c_str());
+    std::printf("%s\n", loadAverages().c_str());
     if (!ended || !result.padStillToggles)
         return 1;
     return counted.underruns > 0 || counted.framesWaited > 0 ? 3 : 0;

@@ -4,16 +4,22 @@
 // this tool's own; presses, clicks and keys go through XTest from this process, the note-on through RtMidi's JACK
 // side. Each figure has the time the pad's own sample takes to reach the threshold taken off, so it is the time to
 // the sample's first frame.
-//   trigger_latency [ROUNDS, default 30] [PERIOD IN FRAMES, default 128] [pulse | jack, default pulse]
-// pulse: the program plays to the sound server at that period (--output pulse --period N), read from the null
-//   sink's monitor in 64-frame fragments, timed on the steady clock; the reference is reference_pad, a bare SDL2
-//   window and output at the same period, pressed and keyed the same way once the panel has ended.
+//   trigger_latency [ROUNDS, default 30] [PERIOD IN FRAMES or default, default 128] [pulse | pipewire | jack,
+//                   default pulse] [-- PROGRAM OPTIONS...]
+// pulse: the program plays to a PulseAudio server at that period (--output pulse --period N; "default": no period
+//   given, so the program's own default and its steps up are measured), read from the null sink's monitor in
+//   64-frame fragments, timed on the steady clock; the reference is reference_pad, a bare SDL2 window and output at
+//   the same period (128 frames for "default"), pressed and keyed the same way once the panel has ended.
+// pipewire: the same on a private PipeWire with WirePlumber and its pulse server, the panel through the pulse
+//   server, the reference through SDL2's own PipeWire backend at the same quantum.
+// Options after "--" replace the program's output options (--output pipewire, once there is such an output).
 // jack: the JACK server runs at that period and the program plays to it, read by a JACK client of this tool
 //   connected to the program's ports and timed on JACK's frame clock (the action's jack_frame_time to the loud
 //   frame's place in its cycle); the reference is a bare JACK client of this tool that starts a click on a note-on
 //   in the cycle that brings it.
 // Each way is printed with its median, minimum and maximum, and its median's difference from and ratio to the
-// reference's at the same period.
+// reference's at the same period; then the underruns that the program and the reference counted, and any step up
+// of the program's period.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <pulse/error.h>
@@ -23,6 +29,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -35,11 +42,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/audio/sound_files.h"
+#include "bench/load/bench_session.h"
 #include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
-#include "tests/load/x_session.h"
 #include "tests/midi/note_sender.h"
 
 using namespace pad::test;
@@ -160,31 +164,42 @@ private:
     std::atomic<std::int64_t> m_lastLoudAt{0};
 };
 
-// A JACK client with two audio inputs: the program's outputs and the reference's are connected to them. Its process
-// thread notes when the first loud frame after arm() is handed to the backend: what a cycle that starts at frame
-// time F computes goes out from F plus one period on. The action's time is jack_frame_time() of the same client, so
-// both ends are on the server's frame clock; the backend's own output latency would add the same to every figure.
-class JackEar : public Ear {
+// This tool's one JACK client, opened once: it hears the program and it is the reference. Two audio inputs,
+// connected to the program's outputs: its process thread notes when the first loud frame after arm() is handed to
+// the backend (what a cycle that starts at frame time F computes goes out from F plus one period on). And the
+// reference: a MIDI input and an audio output that plays a click (half scale, 20 ms) from a note-on's own frame in
+// the cycle that brings it, noted as heard at that frame, since no program can sound sooner on this server. The
+// action's time is jack_frame_time() of the same client, so both ends are on the server's frame clock; the
+// backend's own output latency would add the same to every figure.
+class JackSide : public Ear {
 public:
+    // A loaded machine takes seconds to bring the server up: asked until it answers, for up to half a minute.
     bool open(std::string& why)
     {
-        jack_status_t status{};
-        m_client = jack_client_open("latency-reader", JackNoStartServer, &status);
+        jack_set_error_function([](const char*) {});
+        for (int i = 0; i < 300 && !m_client; ++i) {
+            std::this_thread::sleep_for(100ms);
+            jack_status_t status{};
+            m_client = jack_client_open("latency", JackNoStartServer, &status);
+        }
         if (!m_client) {
-            why = "the reader's JACK client did not open";
+            why = "jackd did not answer";
             return false;
         }
         m_in[0] = jack_port_register(m_client, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         m_in[1] = jack_port_register(m_client, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        m_midiIn = jack_port_register(m_client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        m_out = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         m_rate = jack_get_sample_rate(m_client);
-        if (!m_in[0] || !m_in[1] || jack_set_process_callback(m_client, &JackEar::process, this) != 0 ||
-            jack_activate(m_client) != 0) {
-            why = "the reader's JACK ports did not open";
+        m_clickFrames = m_rate / 50;
+        if (!m_in[0] || !m_in[1] || !m_midiIn || !m_out ||
+            jack_set_process_callback(m_client, &JackSide::process, this) != 0 || jack_activate(m_client) != 0) {
+            why = "this tool's JACK ports did not open";
             return false;
         }
         return true;
     }
-    ~JackEar() override
+    ~JackSide() override
     {
         if (m_client) {
             jack_deactivate(m_client);
@@ -222,69 +237,20 @@ public:
     }
 
 private:
+    void heard(jack_nframes_t at)
+    {
+        m_lastLoudAt = at;
+        std::int64_t none = 0;
+        m_heardAt.compare_exchange_strong(none, static_cast<std::int64_t>(at) + 1);
+    }
+
     static int process(jack_nframes_t frames, void* self)
     {
-        auto& ear = *static_cast<JackEar*>(self);
-        const jack_nframes_t start = jack_last_frame_time(ear.m_client) + frames;
-        for (jack_port_t* port : ear.m_in) {
-            const auto* samples = static_cast<const float*>(jack_port_get_buffer(port, frames));
-            for (jack_nframes_t i = 0; i < frames; ++i) {
-                if (std::fabs(samples[i]) <= Threshold)
-                    continue;
-                ear.m_lastLoudAt = start + i;
-                std::int64_t none = 0;
-                ear.m_heardAt.compare_exchange_strong(none, static_cast<std::int64_t>(start + i) + 1);
-                break;
-            }
-        }
-        return 0;
-    }
-
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_in[2] = {nullptr, nullptr};
-    jack_nframes_t m_rate = 44100;
-    jack_nframes_t m_sentAt = 0;
-    std::atomic<std::int64_t> m_heardAt{1};  // frame time + 1; 0 while armed and nothing heard
-    std::atomic<jack_nframes_t> m_lastLoudAt{0};
-};
-
-// The reference: a bare JACK client with a MIDI input and one audio output that plays a click (half scale, 20 ms)
-// from a note-on's own frame in the cycle that brings it. No program can sound sooner on this server.
-class ReferenceClient {
-public:
-    bool open(std::string& why)
-    {
-        jack_status_t status{};
-        m_client = jack_client_open("latency-reference", JackNoStartServer, &status);
-        if (!m_client) {
-            why = "the reference's JACK client did not open";
-            return false;
-        }
-        m_in = jack_port_register(m_client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        m_out = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-        m_clickFrames = jack_get_sample_rate(m_client) / 50;
-        if (!m_in || !m_out || jack_set_process_callback(m_client, &ReferenceClient::process, this) != 0 ||
-            jack_activate(m_client) != 0) {
-            why = "the reference's JACK ports did not open";
-            return false;
-        }
-        return true;
-    }
-    ~ReferenceClient()
-    {
-        if (m_client) {
-            jack_deactivate(m_client);
-            jack_client_close(m_client);
-        }
-    }
-    std::string output() const { return jack_port_name(m_out); }
-
-private:
-    static int process(jack_nframes_t frames, void* self)
-    {
-        auto& reference = *static_cast<ReferenceClient*>(self);
-        auto* out = static_cast<float*>(jack_port_get_buffer(reference.m_out, frames));
-        void* midi = jack_port_get_buffer(reference.m_in, frames);
+        auto& side = *static_cast<JackSide*>(self);
+        const jack_nframes_t start = jack_last_frame_time(side.m_client) + frames;
+        // The reference first: a note-on starts the click at its own frame.
+        auto* out = static_cast<float*>(jack_port_get_buffer(side.m_out, frames));
+        void* midi = jack_port_get_buffer(side.m_midiIn, frames);
         jack_nframes_t from = frames;
         for (std::uint32_t i = 0, n = jack_midi_get_event_count(midi); i < n; ++i) {
             jack_midi_event_t event;
@@ -295,19 +261,35 @@ private:
         }
         for (jack_nframes_t i = 0; i < frames; ++i) {
             if (i == from)
-                reference.m_left = reference.m_clickFrames;
-            out[i] = reference.m_left > 0 ? 0.5f : 0.0f;
-            if (reference.m_left > 0)
-                --reference.m_left;
+                side.m_left = side.m_clickFrames;
+            out[i] = side.m_left > 0 ? 0.5f : 0.0f;
+            if (side.m_left > 0) {
+                --side.m_left;
+                side.heard(start + i);
+            }
+        }
+        for (jack_port_t* port : side.m_in) {
+            const auto* samples = static_cast<const float*>(jack_port_get_buffer(port, frames));
+            for (jack_nframes_t i = 0; i < frames; ++i) {
+                if (std::fabs(samples[i]) <= Threshold)
+                    continue;
+                side.heard(start + i);
+                break;
+            }
         }
         return 0;
     }
 
     jack_client_t* m_client = nullptr;
-    jack_port_t* m_in = nullptr;
+    jack_port_t* m_in[2] = {nullptr, nullptr};
+    jack_port_t* m_midiIn = nullptr;
     jack_port_t* m_out = nullptr;
+    jack_nframes_t m_rate = 44100;
     jack_nframes_t m_clickFrames = 882;
     jack_nframes_t m_left = 0;  // process thread only
+    jack_nframes_t m_sentAt = 0;
+    std::atomic<std::int64_t> m_heardAt{1};  // frame time + 1; 0 while armed and nothing heard
+    std::atomic<jack_nframes_t> m_lastLoudAt{0};
 };
 
 struct Figures {
@@ -328,18 +310,32 @@ struct Figures {
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
-    const int jackPeriod = argc > 2 ? std::atoi(argv[2]) : 128;
-    const bool onJack = argc > 3 && std::string(argv[3]) == "jack";
-    if (argc > 3 && !onJack && std::string(argv[3]) != "pulse") {
-        std::fprintf(stderr, "usage: trigger_latency [ROUNDS] [PERIOD] [pulse|jack]\n");
+    // "default": the program is given no period, and the reference and the JACK server take 128 frames.
+    const bool programDefault = argc > 2 && std::string(argv[2]) == "default";
+    const int jackPeriod = argc > 2 && !programDefault ? std::atoi(argv[2]) : 128;
+    const std::string stack = argc > 3 ? argv[3] : "pulse";
+    const bool onJack = stack == "jack";
+    const bool onPipeWire = stack == "pipewire";
+    QStringList programOptions;
+    bool optionsGiven = false;
+    for (int i = 4; i < argc; ++i) {
+        if (i == 4 && std::string(argv[i]) == "--") {
+            optionsGiven = true;
+            continue;
+        }
+        if (!optionsGiven)
+            break;
+        programOptions << QString::fromLocal8Bit(argv[i]);
+    }
+    if ((stack != "pulse" && !onJack && !onPipeWire) || (argc > 4 && !optionsGiven) || jackPeriod <= 0) {
+        std::fprintf(stderr, "usage: trigger_latency [ROUNDS] [PERIOD|default] [pulse|pipewire|jack] [-- OPTIONS]\n");
         return 2;
     }
-    TempFolder files;
-    PrivateSoundServer sound(files.path("sound"));
-    if (!sound.start()) {
-        std::fprintf(stderr, "the sound server did not start\n");
+    // The private server follows the stack named here: PipeWire with WirePlumber and its pulse server, or PulseAudio.
+    BenchSession session(onPipeWire ? "pipewire" : "pulseaudio");
+    if (!session.open())
         return 1;
-    }
+    XSession& x = session.x();
     // A JACK server of our own, with the dummy backend at the period asked for: MIDI moves once a period.
     const QString jackName = QString("pad-latency-%1").arg(::getpid());
     QProcess jack;
@@ -350,69 +346,48 @@ int main(int argc, char** argv)
         return 1;
     }
     ::setenv("JACK_DEFAULT_SERVER", jackName.toLocal8Bit().constData(), 1);
-    // A loaded machine takes seconds to bring the server up: asked until it answers.
-    jack_set_error_function([](const char*) {});
-    bool answered = false;
-    for (int i = 0; i < 300 && !answered; ++i) {
-        std::this_thread::sleep_for(100ms);
-        jack_status_t status{};
-        if (jack_client_t* probe = jack_client_open("latency-probe", JackNoStartServer, &status)) {
-            jack_client_close(probe);
-            answered = true;
-        }
-    }
-    if (!answered) {
-        std::fprintf(stderr, "jackd did not answer\n");
+    // Opened before the program, so that the program finds the server up.
+    auto jackSide = std::make_unique<JackSide>();
+    std::string why;
+    if (!jackSide->open(why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
         return 1;
     }
 
-    XSession x;
-    if (!x.ok()) {
-        std::fprintf(stderr, "%s\n", x.why().c_str());
+    QStringList arguments = programOptions;
+    if (!optionsGiven && !onJack)
+        arguments = programDefault ? QStringList{"--output", "pulse"}
+                                   : QStringList{"--output", "pulse", "--period", QString::number(jackPeriod)};
+    if (!session.startProgram(arguments))
         return 1;
-    }
-    PanelProgram program(x, files.root());
-    if (!onJack)
-        program.setArguments({"--output", "pulse", "--period", QString::number(jackPeriod)});
-    if (!program.start()) {
-        std::fprintf(stderr, "the panel did not start:\n%s\n", program.standardError().c_str());
-        return 1;
-    }
+    PanelProgram& program = session.program();
+    std::printf("private sound server: %s; %s\n", session.stack().c_str(), loadAverages().c_str());
     auto controller = std::make_unique<NoteSender>("Pad Sampler", "Pad Sampler");
     if (!controller->problem().empty()) {
         std::fprintf(stderr, "no MIDI port: %s\n", controller->problem().c_str());
         return 1;
     }
-    std::unique_ptr<Ear> ear;
-    std::unique_ptr<ReferenceClient> reference;
+    Ear* ear = jackSide.get();
     std::unique_ptr<NoteSender> referenceController;
+    std::unique_ptr<Monitor> monitor;
     if (onJack) {
-        auto jackEar = std::make_unique<JackEar>();
-        reference = std::make_unique<ReferenceClient>();
-        std::string why;
-        if (!jackEar->open(why) || !reference->open(why)) {
-            std::fprintf(stderr, "%s\n", why.c_str());
-            return 1;
-        }
-        if (!jackEar->listenTo("Pad Sampler:out_1", "Pad Sampler:out_2") ||
-            !jackEar->listenTo(reference->output(), reference->output())) {
-            std::fprintf(stderr, "the program's or the reference's outputs could not be connected:\n%s\n",
+        if (!jackSide->listenTo("Pad Sampler:out_1", "Pad Sampler:out_2")) {
+            std::fprintf(stderr, "the program's outputs could not be connected:\n%s\n",
                          program.standardError().c_str());
             return 1;
         }
-        referenceController = std::make_unique<NoteSender>("latency-reference", "midi_in");
+        referenceController = std::make_unique<NoteSender>("latency", "midi_in");
         if (!referenceController->problem().empty()) {
             std::fprintf(stderr, "no reference MIDI port: %s\n", referenceController->problem().c_str());
             return 1;
         }
-        ear = std::move(jackEar);
     } else {
-        auto monitor = std::make_unique<Monitor>();
+        monitor = std::make_unique<Monitor>();
         if (!monitor->open()) {
             std::fprintf(stderr, "no monitor\n");
             return 1;
         }
-        ear = std::move(monitor);
+        ear = monitor.get();
     }
     const std::string sample = std::string(PAD_SHARE_FOLDER) + "/S1.mp3";
     const double onset = secondsToThreshold(sample);
@@ -475,20 +450,21 @@ int main(int argc, char** argv)
     };
     measure(ways);
     std::fprintf(stderr, "the panel is measured; now the reference\n");
-    x.click(centreOf("Command18"));
-    program.endsWithin(10000);
+    session.endProgram();
+    const std::string said = program.standardError();
 
     // The reference at the same period. On JACK a bare client played by a note-on; on the pulse server a bare SDL2
     // window and output, pressed and keyed as the panel was, on the same X server now that the panel has ended.
     std::vector<Way> references;
     QProcess bare;
-    if (reference) {
+    if (onJack) {
         references.push_back({"bare JACK client, note-on", [&] { referenceController->send({0x90, 60, 100}); }, 0, {}});
     } else {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", x.name());
-        environment.insert("PULSE_SERVER", QString::fromStdString("unix:" + sound.socketPath()));
-        environment.insert("SDL_AUDIODRIVER", "pulseaudio");
+        environment.insert("PULSE_SERVER", QString::fromStdString("unix:" + session.sound().socketPath()));
+        // On PipeWire the reference skips the pulse server: SDL2's own PipeWire backend, at the same quantum.
+        environment.insert("SDL_AUDIODRIVER", onPipeWire ? "pipewire" : "pulseaudio");
         bare.setProcessEnvironment(environment);
         bare.start(PAD_REFERENCE_PAD, {QString::number(jackPeriod)});
         if (!bare.waitForStarted() || !bare.waitForReadyRead(10000)) {
@@ -524,6 +500,12 @@ int main(int argc, char** argv)
         print(way);
     for (const Way& way : references)
         print(way);
+    // What the program counted itself, and each step up of its period, in its own words.
+    const Dropouts counted = dropouts(said);
+    std::printf("program: %lld underruns, %lld frames waited for decoding\n", counted.underruns, counted.framesWaited);
+    for (std::size_t at = said.find("period raised"); at != std::string::npos; at = said.find("period raised", at + 1))
+        std::printf("program: %s\n",
+                    said.substr(said.rfind('\n', at) + 1, said.find('\n', at) - said.rfind('\n', at) - 1).c_str());
     std::printf("press minus key: %+.2f ms; click minus key: %+.2f ms; note minus key: %+.2f ms (medians)\n",
                 ways[0].figures.median() - ways[3].figures.median(),
                 ways[1].figures.median() - ways[3].figures.median(),
@@ -531,8 +513,8 @@ int main(int argc, char** argv)
     // Before their server goes, or libjack complains.
     controller.reset();
     referenceController.reset();
-    ear.reset();
-    reference.reset();
+    monitor.reset();
+    jackSide.reset();
     jack.terminate();
     jack.waitForFinished(5000);
     return 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The mixer functions' default backend: mixer device 0 is an ALSA simple mixer ("default" unless told otherwise),
+// The mixer functions' backend in the program (app/ hands it in): mixer device 0 is an ALSA simple mixer ("default" unless told otherwise),
 // whose speakers destination line is the first of the named playback elements that has a playback volume.
 
 #include "platform/api/mixer_backend.h"

@@ -39,8 +39,9 @@ public:
     virtual MMRESULT open(UINT deviceId, std::unique_ptr<MixerDevice>& device) = 0;
 };
 
-// Makes `backend` the one that later mixerOpen calls use and returns the one it replaces (empty for the default);
-// an empty pointer brings back the default. Mixers already open stay with the backend that opened them.
+// Makes `backend` the one that later mixerOpen calls use and returns the one it replaces (empty when there was
+// none). The program hands in its backend at start (app/); without one, mixerOpen fails with MMSYSERR_NODRIVER.
+// Mixers already open stay with the backend that opened them.
 std::shared_ptr<MixerBackend> setMixerBackend(std::shared_ptr<MixerBackend> backend);
 
 }  // namespace pad

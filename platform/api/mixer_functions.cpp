@@ -1,6 +1,5 @@
 #include "platform/api/mixer_functions.h"
 
-#include "platform/alsa/alsa_mixer_backend.h"
 #include "platform/api/global_memory.h"
 #include "platform/api/mixer_backend.h"
 
@@ -18,7 +17,7 @@ constexpr DWORD kQueryMask = 0x0000000F;
 
 struct MixerState {
     std::mutex mutex;
-    std::shared_ptr<MixerBackend> backend;  // empty until first needed: then the default
+    std::shared_ptr<MixerBackend> backend;  // handed in by the program (app/); without one no mixer opens
     std::map<HMIXER, std::unique_ptr<MixerDevice>> open;
     HMIXER next = kFirstHandle;
 };
@@ -74,7 +73,7 @@ MMRESULT mixerOpen(HMIXER* phmx, UINT uMxId, DWORD dwCallback, DWORD dwInstance,
     MixerState& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.backend)
-        s.backend = makeAlsaMixerBackend();
+        return MMSYSERR_NODRIVER;
     std::unique_ptr<MixerDevice> opened;
     const MMRESULT result = s.backend->open(uMxId, opened);
     if (result != MMSYSERR_NOERROR)

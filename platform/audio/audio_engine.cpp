@@ -1,5 +1,7 @@
 #include "platform/audio/audio_engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/audio/audio_device.h"
@@ -7,6 +9,7 @@
 #include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample_loader.h"
 #include "platform/audio/reconnecting_output.h"
+#include "platform/audio/tempo_fit.h"
 
 namespace pad {
 
@@ -15,13 +18,19 @@ namespace {
 // About 3 ms at 44.1 kHz: a pad sounds as the click lands. Raised by steps where the machine does not keep up.
 constexpr int PreferredPeriod = 128;
 constexpr int LastStepPeriod = 512;
+constexpr double MinTempo = 20.0;
+constexpr double MaxTempo = 300.0;
 
 }  // namespace
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, int slots)
     : m_voiceMixer(std::make_unique<VoiceMixer>(slots, device->sampleRate())),
       m_loader(std::make_unique<SampleLoader>(*m_voiceMixer)),
-      m_device(std::move(device))
+      m_device(std::move(device)),
+      m_stretchTempo(TempoFit::DefaultBpm),
+      m_startTempo(TempoFit::DefaultBpm),
+      m_slotPaths(static_cast<std::size_t>(slots)),
+      m_slotTempi(static_cast<std::size_t>(slots), TempoFit::DefaultBpm)
 {
     m_device->start(*m_voiceMixer);
 }
@@ -75,8 +84,49 @@ uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
     m_ui.check("AudioEngine::start");
     const uint32_t generation = m_voiceMixer->beginStart(slot);
     m_device->wake();
-    m_loader->request(slot, generation, path, terms);
+    const auto index = static_cast<std::size_t>(slot);
+    if (path != m_slotPaths[index]) {
+        m_slotTempi[index] = m_slotPaths[index].empty() ? m_startTempo : m_stretchTempo;
+        m_slotPaths[index] = path;
+    }
+    m_loader->request(slot, generation, path, terms, m_slotTempi[index]);
     return generation;
+}
+
+void AudioEngine::setLoopsFollowTempo(bool on)
+{
+    m_ui.check("AudioEngine::setLoopsFollowTempo");
+    if (on == m_followTempo)
+        return;
+    m_followTempo = on;
+    m_loader->setLoopTempo(m_followTempo, m_stretchTempo);
+}
+
+void AudioEngine::setStretchTempo(double bpm)
+{
+    m_ui.check("AudioEngine::setStretchTempo");
+    if (!std::isfinite(bpm))
+        return;
+    bpm = std::clamp(bpm, MinTempo, MaxTempo);
+    if (bpm == m_stretchTempo)
+        return;
+    m_stretchTempo = bpm;
+    // Off, the tempo only counts the beats of files given from now on: nothing to stretch.
+    if (m_followTempo)
+        m_loader->setLoopTempo(m_followTempo, m_stretchTempo);
+}
+
+void AudioEngine::setStartTempo(double bpm)
+{
+    m_ui.check("AudioEngine::setStartTempo");
+    if (std::isfinite(bpm))
+        m_startTempo = std::clamp(bpm, MinTempo, MaxTempo);
+}
+
+double AudioEngine::assignedTempo(int slot) const
+{
+    m_ui.check("AudioEngine::assignedTempo");
+    return m_slotTempi[static_cast<std::size_t>(slot)];
 }
 
 void AudioEngine::stop(int slot)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/output_kind.h"
 #include "platform/audio/voice.h"
@@ -58,6 +59,22 @@ public:
     // [UI] True from start until the slot's sample ended by itself or could not be played.
     bool isPlaying(int slot) const;
 
+    // [UI] Loops that follow the tempo (off at first): a looping start plays its sample stretched, pitch kept, to
+    // its length in whole beats at the stretch tempo, counted at the tempo the slot's file was given at. Stretching
+    // runs on the loader thread; a loop playing when this or the tempo changes takes its new length at its next
+    // turn, and keeps its old one until the new one is ready. Off: every sample plays as decoded.
+    void setLoopsFollowTempo(bool on);
+    bool loopsFollowTempo() const { return m_followTempo; }
+    // [UI] The tempo now, in beats per minute (kept within 20..300; 120 at first, the default kit's).
+    void setStretchTempo(double bpm);
+    double stretchTempo() const { return m_stretchTempo; }
+    // [UI] The tempo a slot's file was given at, which counts its loop's beats: for the first file a slot plays
+    // (the default kit's, or the stored pad bank's, given at start-up) the start tempo; for a later, different
+    // file the stretch tempo in force at the start that brought it.
+    double assignedTempo(int slot) const;
+    // [UI] The tempo the pads' files were made for at start-up: 120 at first, the default kit's.
+    void setStartTempo(double bpm);
+
     // [UI] Diagnostics for tests and benchmarks; the members of each say their own threads.
     VoiceMixer& voiceMixer() { return *m_voiceMixer; }
     SampleLoader& loader() { return *m_loader; }
@@ -67,6 +84,12 @@ private:
     std::unique_ptr<VoiceMixer> m_voiceMixer;
     std::unique_ptr<SampleLoader> m_loader;
     std::unique_ptr<AudioDevice> m_device;
+    bool m_followTempo = false;
+    double m_stretchTempo;
+    double m_startTempo;
+    // Per slot: the path of its last start, and the stretch tempo when that path was new.
+    std::vector<std::string> m_slotPaths;
+    std::vector<double> m_slotTempi;
 };
 
 }  // namespace pad

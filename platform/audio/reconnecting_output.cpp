@@ -19,10 +19,9 @@ namespace {
 constexpr auto CheckEvery = std::chrono::milliseconds(250);
 constexpr auto RetryEvery = std::chrono::seconds(1);
 constexpr auto RestAfter = std::chrono::seconds(1);
-// Underruns this many times within the window raise the period one step: one dropout is a hiccup of the machine,
-// a few in half a minute mean the period is too small for it.
-constexpr uint64_t UnderrunsPerStep = 3;
-constexpr auto StepWindow = std::chrono::seconds(30);
+// Heard underruns three times within half a minute raise the period one step: one dropout is a hiccup of the
+// machine, a few in half a minute mean the period is too small for it.
+constexpr UnderrunPolicy::Settings StepPolicy{3, std::chrono::seconds(30), std::chrono::milliseconds(100)};
 // Without a sink to ask (the silent clock, SDL), the mix runs at the default kit's rate: nothing to convert there.
 constexpr int FallbackRate = 44100;
 // SDL's pulse driver drops out below this; it is the fallback, so it gets the period that held there.
@@ -117,7 +116,8 @@ std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::s
 
 ReconnectingOutput::ReconnectingOutput(OutputChoice choice, const FirstChoice& first)
     : m_choice(choice),
-      m_period(choice.period)
+      m_period(choice.period),
+      m_policy(StepPolicy)
 {
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;
@@ -168,6 +168,7 @@ void ReconnectingOutput::start(VoiceMixer& mixer)
     m_cancel = false;
     if (m_state.load() == State::Pending) {
         m_state = State::Real;
+        m_policy.begin(m_current->underruns(), std::chrono::steady_clock::now());
     } else {
         m_current = std::make_unique<SilentClockDevice>(m_rate.load(), m_period.load());
         m_state = State::Silent;
@@ -189,7 +190,7 @@ void ReconnectingOutput::stop()
     std::lock_guard lock(m_mutex);
     if (m_current) {
         m_current->stop();
-        m_pastUnderruns += m_current->underruns();
+        lookAtUnderruns();
     }
     m_current.reset();
 }
@@ -202,22 +203,16 @@ void ReconnectingOutput::switchTo(std::unique_ptr<AudioDevice> next, State state
     if (m_state.load() == State::Stopping)
         return;
     m_current->stop();
-    m_pastUnderruns += m_current->underruns();
+    lookAtUnderruns();
     m_current = std::move(next);
     if (m_current->sampleRate() != m_rate.load()) {
         m_mixer->setSampleRate(m_current->sampleRate());
         m_rate = m_current->sampleRate();
     }
-    m_stepBase = m_current->underruns();
-    m_stepWindow = {};
+    m_policy.begin(m_current->underruns(), std::chrono::steady_clock::now());
+    m_restChanged = false;
     m_state = state;
     m_current->start(*m_mixer);
-}
-
-uint64_t ReconnectingOutput::underruns() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_pastUnderruns + (m_current ? m_current->underruns() : 0);
 }
 
 void ReconnectingOutput::wake()
@@ -229,8 +224,10 @@ void ReconnectingOutput::wake()
         return;
     std::lock_guard lock(m_mutex);
     State resting = State::Resting;
-    if (m_state.compare_exchange_strong(resting, State::Real))
+    if (m_state.compare_exchange_strong(resting, State::Real)) {
+        m_restChanged = true;
         m_current->wake();
+    }
 }
 
 // Supervisor, with the lock held, on the real output.
@@ -240,8 +237,10 @@ void ReconnectingOutput::restIfIdle()
     const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0 || m_mixer->tapListening();
     State resting = State::Resting;
     if (busy) {
-        if (m_state.compare_exchange_strong(resting, State::Real))
+        if (m_state.compare_exchange_strong(resting, State::Real)) {
+            m_restChanged = true;
             m_current->wake();
+        }
         return;
     }
     State real = State::Real;
@@ -251,32 +250,38 @@ void ReconnectingOutput::restIfIdle()
         m_state = State::Real;
         return;
     }
+    m_restChanged = true;
     m_current->rest();
+}
+
+// Supervisor (or stop(), once the supervisor has ended), with the lock held: the underruns since the last look,
+// heard or not. True when the policy says the period should step up.
+bool ReconnectingOutput::lookAtUnderruns()
+{
+    const int64_t now = nowNs();
+    // A voice sounded at some time since the last look: one played then or plays now, or a start came in between.
+    const bool soundsNow = m_mixer && (m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0);
+    const bool sounded = soundsNow || m_soundedAtLastLook || m_lastWakeNs.load() > m_lastLookNs;
+    m_soundedAtLastLook = soundsNow;
+    m_lastLookNs = now;
+    const bool step = m_policy.look(
+        {std::chrono::steady_clock::now(), m_current->underruns(), sounded, m_restChanged.exchange(false)});
+    m_heard = m_policy.heard();
+    m_unheard = m_policy.unheard();
+    return step;
 }
 
 // Supervisor, with the lock held, on the real output.
 void ReconnectingOutput::stepUpIfUnderrun()
 {
-    const uint64_t count = m_current->underruns() - m_stepBase;
-    if (!m_choice.stepUp || count == 0)
+    if (!lookAtUnderruns() || !m_choice.stepUp)
         return;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_stepWindow == std::chrono::steady_clock::time_point{})
-        m_stepWindow = now;
-    if (now - m_stepWindow > StepWindow) {
-        // Too few, too far apart: a new window begins with the last of them.
-        m_stepBase = m_current->underruns() - 1;
-        m_stepWindow = now;
-        return;
-    }
+    const uint64_t count = m_policy.inWindow();
     const int next = m_period.load() * 2;
-    if (count < UnderrunsPerStep || next > m_choice.maxPeriod)
-        return;
-    if (!m_current->setPeriod(next))
+    if (next > m_choice.maxPeriod || !m_current->setPeriod(next))
         return;
     m_period = next;
-    m_stepBase = m_current->underruns();
-    m_stepWindow = {};
+    m_policy.begin(m_current->underruns(), std::chrono::steady_clock::now());
     say("output underran " + std::to_string(count) + " times; period raised to " + std::to_string(next) + " frames");
 }
 

@@ -5,7 +5,8 @@
 // The output is a node of PipeWire's graph where its daemon runs, a PulseAudio stream where a pulse server runs, SDL's
 // default otherwise (the kind the player asked for first); a stream that can rest is rested after a second with
 // nothing playing and woken by the next start.
-// Repeated underruns raise the period step by step, unless the period was fixed by the player.
+// Repeated underruns that a player could hear raise the period step by step, unless the player fixed the period;
+// which ones count is UnderrunPolicy's, whatever the device.
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/output_kind.h"
+#include "platform/audio/underrun_policy.h"
 
 namespace pad {
 
@@ -59,7 +61,10 @@ public:
     void stop() override;
     std::string describe() const override;
     void wake() override;
-    uint64_t underruns() const override;  // [any]
+    // [any] The underruns a player could hear, of every output so far; unheardUnderruns() the others (the stream
+    // ran dry while nothing sounded, or as it went to rest or woke).
+    uint64_t underruns() const override { return m_heard.load(); }
+    uint64_t unheardUnderruns() const { return m_unheard.load(); }
 
     // [any]
     State state() const { return m_state.load(); }
@@ -81,6 +86,7 @@ private:
                                           bool& pulseAnswered);
     void restIfIdle();
     void stepUpIfUnderrun();
+    bool lookAtUnderruns();
     void switchTo(std::unique_ptr<AudioDevice> next, State state);
 
     OutputChoice m_choice;
@@ -94,11 +100,15 @@ private:
     std::condition_variable m_wake;
     std::unique_ptr<AudioDevice> m_current;  // Pending: the real output not yet started
     std::atomic<int64_t> m_lastWakeNs{0};
-    uint64_t m_pastUnderruns = 0;  // of the outputs already closed; under m_mutex
+    // The stream went to rest or woke from it since the supervisor's last look at the underruns.
+    std::atomic<bool> m_restChanged{false};
 
-    // Supervisor only: the underruns of the current output counted at the last step, and when the next began.
-    uint64_t m_stepBase = 0;
-    std::chrono::steady_clock::time_point m_stepWindow{};
+    // Under m_mutex: which underruns count, and whether the period steps up.
+    UnderrunPolicy m_policy;
+    int64_t m_lastLookNs = 0;
+    bool m_soundedAtLastLook = false;
+    std::atomic<uint64_t> m_heard{0};
+    std::atomic<uint64_t> m_unheard{0};
     // Supervisor only: a sink rate that a reopen did not reach (the server gave another); not tried again.
     int m_unreachedRate = 0;
     std::thread m_supervisor;

@@ -3,11 +3,16 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <utility>
 
 #include "platform/audio/voice_mixer.h"
 #include "platform/audio/sample.h"
 #include "platform/audio/sample_decoder.h"
+#include "platform/audio/loop_stretch.h"
+#include "platform/audio/tempo_fit.h"
 
 namespace pad {
 
@@ -29,7 +34,10 @@ bool stampOf(const std::string& path, FileStamp& stamp)
 
 }  // namespace
 
-SampleLoader::SampleLoader(VoiceMixer& mixer) : m_mixer(mixer)
+SampleLoader::SampleLoader(VoiceMixer& mixer)
+    : m_mixer(mixer),
+      m_loops(static_cast<std::size_t>(mixer.slots())),
+      m_idle(static_cast<std::size_t>(mixer.slots()))
 {
     m_thread = std::thread([this] { run(); });
     // Named so that top, a debugger and the tests can tell it from the other threads.
@@ -41,11 +49,23 @@ SampleLoader::~SampleLoader()
     shutdown();
 }
 
-void SampleLoader::request(int slot, uint32_t generation, const std::string& path, StartTerms terms)
+void SampleLoader::request(int slot, uint32_t generation, const std::string& path, StartTerms terms, double assignedBpm)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back({slot, generation, path, terms});
+        m_requests.push_back({slot, generation, path, terms, assignedBpm});
+        ++m_requested;
+    }
+    m_wake.notify_one();
+}
+
+void SampleLoader::setLoopTempo(bool follow, double bpm)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_follow = follow;
+        m_bpm = bpm;
+        ++m_retunes;
         ++m_requested;
     }
     m_wake.notify_one();
@@ -67,6 +87,9 @@ void SampleLoader::shutdown()
         delete hold;
     m_outstandingHolds = 0;
     m_jobs.clear();
+    m_stretchJobs.clear();
+    m_loops.clear();
+    m_idle.clear();
 }
 
 void SampleLoader::waitAnswered()
@@ -87,6 +110,12 @@ uint64_t SampleLoader::decodedFiles() const
     return m_decodedFiles;
 }
 
+uint64_t SampleLoader::stretchedLoops() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stretchedLoops;
+}
+
 std::string SampleLoader::lastError() const
 {
     std::lock_guard lock(m_mutex);
@@ -97,21 +126,33 @@ void SampleLoader::run()
 {
     std::deque<Request> batch;
     while (true) {
+        uint64_t retunes = 0;
+        bool follow = false;
+        double bpm = 0.0;
         {
             std::unique_lock lock(m_mutex);
-            const auto called = [this] { return m_stopping || !m_requests.empty(); };
-            if (m_jobs.empty() && m_outstandingHolds == 0)
+            const auto called = [this] { return m_stopping || !m_requests.empty() || m_retunes > 0; };
+            const bool working = !m_jobs.empty() || !m_stretchJobs.empty();
+            if (!working && m_outstandingHolds == 0)
                 m_wake.wait(lock, called);
-            else if (m_jobs.empty())
+            else if (!working)
                 m_wake.wait_for(lock, IdleWake, called);
             if (m_stopping)
                 return;
             batch.swap(m_requests);
+            retunes = std::exchange(m_retunes, 0);
+            follow = m_follow;
+            bpm = m_bpm;
         }
         collectReturned();
         for (const Request& request : batch)
             handle(request);
-        publishProgress(batch.size());
+        // Every pass, not only after a tempo change: a loop flag settled after its start, or a file decoded to its
+        // end, may change what a playing loop should be.
+        refreshLoops(follow, bpm);
+        if (retunes > 0)
+            stretchAhead(follow, bpm);
+        publishProgress(batch.size() + retunes);
         batch.clear();
         // One block of each file in turn, then back to new requests: a long file never delays another pad's start.
         for (auto job = m_jobs.begin(); job != m_jobs.end();) {
@@ -120,9 +161,13 @@ void SampleLoader::run()
             else
                 job = m_jobs.erase(job);
         }
+        // Likewise one block of each stretch.
+        stepStretches(follow, bpm);
         publishProgress(0);
-        if (m_jobs.empty())
+        if (m_jobs.empty() && m_stretchJobs.empty()) {
             m_cache.trim();
+            m_stretched.trim();
+        }
     }
 }
 
@@ -131,7 +176,7 @@ void SampleLoader::publishProgress(std::size_t handled)
     {
         std::lock_guard lock(m_mutex);
         m_handled += handled;
-        m_decoding = m_jobs.size();
+        m_decoding = m_jobs.size() + m_stretchJobs.size();
     }
     m_answered.notify_all();
 }
@@ -147,8 +192,13 @@ void SampleLoader::handle(const Request& request)
     // A sample is cached at the rate it was decoded for: after the output moves to another rate it is decoded again.
     const int rate = m_mixer.sampleRate();
     const std::string key = std::to_string(rate) + ":" + request.path;
-    if (auto cached = m_cache.find(key, stamp))
+    setAside(request.slot);
+    LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
+    source = LoopSource{request.generation, request.terms.loop, request.assignedBpm, key, stamp, rate, nullptr, 0};
+    if (auto cached = m_cache.find(key, stamp)) {
+        source.original = cached;
         return deliver(request, std::move(cached), rate);
+    }
 
     auto decoder = std::make_unique<SampleDecoder>(rate);
     std::string error;
@@ -167,6 +217,7 @@ void SampleLoader::handle(const Request& request)
     m_cache.insert(key, stamp, sample);
     if (more)
         m_jobs.push_back({std::move(decoder), sample});
+    source.original = sample;
     deliver(request, std::move(sample), rate);
 }
 
@@ -181,10 +232,75 @@ void SampleLoader::fail(const Request& request, const std::string& why)
 
 void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample> sample, int rate)
 {
-    auto* hold = new SampleHold{std::move(sample)};
+    const auto index = static_cast<std::size_t>(request.slot);
+    bool follow = false;
+    double bpm = 0.0;
+    {
+        std::lock_guard lock(m_mutex);
+        follow = m_follow;
+        bpm = m_bpm;
+    }
+    m_loops[index].loop = m_mixer.loopOf(request.slot, request.generation, request.terms.loop);
+    if (follow && m_loops[index].loop) {
+        sample = fittedStart(request, follow, bpm);
+        if (!sample)
+            return;
+    }
+    startVoice(request, std::move(sample), rate);
+}
+
+std::shared_ptr<const Sample> SampleLoader::fittedStart(const Request& request, bool follow, double bpm)
+{
+    // A loop that follows the tempo starts at its fitted length, so that its first turn is already in time: the
+    // start waits for the file's decoding to its end and for its stretch, unless the stretch cache has it.
+    LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
+    if (!source.original->complete()) {
+        if (static_cast<double>(source.original->framesReady()) > MaxStretchSeconds * source.rate)
+            return source.original;
+        m_stretchJobs.push_back({nullptr, request.slot, request.generation, {}, source.stamp, source.rate, request});
+        return nullptr;
+    }
+    const int64_t length = wantedLength(source, follow, bpm);
+    if (length == 0)
+        return source.original;
+    source.given = length;
+    if (auto cached = cachedFit(source, length))
+        return cached;
+    // A stretch made ahead for this very loop becomes the start's own.
+    const std::string key = fitKey(source, length);
+    for (StretchJob& job : m_stretchJobs) {
+        if (job.ahead && job.key == key && job.stamp == source.stamp) {
+            job.ahead = false;
+            job.slot = request.slot;
+            job.generation = request.generation;
+            job.start = request;
+            return nullptr;
+        }
+    }
+    beginStretch(request.slot, source, length, request);
+    return nullptr;
+}
+
+void SampleLoader::startVoice(const Request& request, std::shared_ptr<const Sample> sample, int rate)
+{
+    m_loops[static_cast<std::size_t>(request.slot)].delivered = true;
+    handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
+        return m_mixer.postStart({request.slot, request.generation, hold, request.terms, rate});
+    });
+}
+
+void SampleLoader::postLoop(int slot, const LoopSource& source, std::shared_ptr<const Sample> sample)
+{
+    handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
+        return m_mixer.postLoopSwap({slot, source.generation, hold, source.rate});
+    });
+}
+
+template <typename Post>
+void SampleLoader::handOver(SampleHold* hold, const Post& post)
+{
     // Keep no more holds out than the mixer's return queue takes, so the audio thread can always give them back.
-    while (m_outstandingHolds >= VoiceMixer::ReturnQueueCapacity ||
-           !m_mixer.postStart({request.slot, request.generation, hold, request.terms, rate})) {
+    while (m_outstandingHolds >= VoiceMixer::ReturnQueueCapacity || !post(hold)) {
         collectReturned();
         {
             std::lock_guard lock(m_mutex);
@@ -196,6 +312,147 @@ void SampleLoader::deliver(const Request& request, std::shared_ptr<const Sample>
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ++m_outstandingHolds;
+}
+
+int64_t SampleLoader::wantedLength(const LoopSource& source, bool follow, double bpm) const
+{
+    if (!follow || !source.loop || !source.original || !source.original->complete())
+        return 0;
+    const int64_t length = source.original->framesReady();
+    if (static_cast<double>(length) > MaxStretchSeconds * source.rate)
+        return 0;
+    const int beats = TempoFit::beats(length, source.rate, source.assignedBpm);
+    const int64_t fit = TempoFit::frames(beats, bpm, source.rate);
+    return fit == length ? 0 : fit;
+}
+
+std::string SampleLoader::fitKey(const LoopSource& source, int64_t length)
+{
+    // The stretch depends only on the decoded file and the length asked for.
+    return std::to_string(length) + "@" + source.key;
+}
+
+std::shared_ptr<const Sample> SampleLoader::cachedFit(const LoopSource& source, int64_t length)
+{
+    return m_stretched.find(fitKey(source, length), source.stamp);
+}
+
+void SampleLoader::beginStretch(int slot, const LoopSource& source, int64_t length, std::optional<Request> start)
+{
+    m_stretchJobs.push_back({std::make_unique<LoopStretch>(source.original, length, source.rate), slot,
+                             source.generation, fitKey(source, length), source.stamp, source.rate, std::move(start)});
+}
+
+void SampleLoader::stepStretches(bool follow, double bpm)
+{
+    const bool urgent = std::any_of(m_stretchJobs.begin(), m_stretchJobs.end(),
+                                    [](const StretchJob& job) { return !job.ahead; });
+    std::vector<Request> decoded;  // starts whose files are now whole, fitted after the loop (it adds jobs)
+    for (auto job = m_stretchJobs.begin(); job != m_stretchJobs.end();) {
+        const LoopSource& source = m_loops[static_cast<std::size_t>(job->slot)];
+        // A loop's stretch that its loop no longer wants (the tempo moved on again, the slot was stopped) is
+        // dropped; a start's is not, since the start waits for it.
+        bool wanted = false;
+        if (job->ahead)
+            wanted = follow && job->bpm == bpm;
+        else
+            wanted = m_mixer.requestedGeneration(job->slot) == job->generation &&
+                     (job->start || source.given == job->stretch->frames());
+        if (!wanted) {
+            job = m_stretchJobs.erase(job);
+            continue;
+        }
+        if (!job->stretch) {
+            // A start waiting for its file's decoding, which the decoding jobs advance.
+            const Sample& original = *source.original;
+            if (original.complete() || static_cast<double>(original.framesReady()) > MaxStretchSeconds * source.rate) {
+                decoded.push_back(*job->start);
+                job = m_stretchJobs.erase(job);
+            } else {
+                ++job;
+            }
+            continue;
+        }
+        if ((job->ahead && urgent) || job->stretch->step()) {
+            ++job;
+            continue;
+        }
+        std::shared_ptr<const Sample> stretched = job->stretch->result();
+        m_stretched.insert(job->key, job->stamp, stretched);
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_stretchedLoops;
+        }
+        if (job->ahead) {
+            // Only for the cache.
+        } else if (job->start) {
+            // What the voice starts with, whatever the tempo did meanwhile: refreshLoops then puts it right.
+            m_loops[static_cast<std::size_t>(job->slot)].given = job->stretch->frames();
+            startVoice(*job->start, std::move(stretched), job->rate);
+        } else if (source.delivered) {
+            postLoop(job->slot, source, std::move(stretched));
+        }
+        job = m_stretchJobs.erase(job);
+    }
+    for (const Request& request : decoded)
+        if (auto sample = fittedStart(request, follow, bpm))
+            startVoice(request, std::move(sample), m_loops[static_cast<std::size_t>(request.slot)].rate);
+}
+
+void SampleLoader::refreshLoops(bool follow, double bpm)
+{
+    for (int slot = 0; slot < static_cast<int>(m_loops.size()); ++slot) {
+        LoopSource& source = m_loops[static_cast<std::size_t>(slot)];
+        if (!source.original)
+            continue;
+        if (m_mixer.requestedGeneration(slot) != source.generation) {
+            setAside(slot);  // the slot moved on
+            continue;
+        }
+        if (!source.delivered)
+            continue;  // its start waits for a stretch, which then brings it up to date here
+        source.loop = m_mixer.loopOf(slot, source.generation, source.loop);
+        const int64_t length = wantedLength(source, follow, bpm);
+        if (length == source.given)
+            continue;
+        source.given = length;
+        std::shared_ptr<const Sample> sample = length == 0 ? source.original : cachedFit(source, length);
+        if (sample)
+            postLoop(slot, source, std::move(sample));
+        else
+            beginStretch(slot, source, length, std::nullopt);
+    }
+}
+
+void SampleLoader::setAside(int slot)
+{
+    LoopSource& source = m_loops[static_cast<std::size_t>(slot)];
+    LoopSource& idle = m_idle[static_cast<std::size_t>(slot)];
+    if (source.original && source.loop && source.original->complete()) {
+        idle = std::move(source);
+        idle.given = 0;
+    } else if (source.original && idle.original && idle.key == source.key) {
+        idle = LoopSource{};  // the same file, no longer looping
+    }
+    source = LoopSource{};
+}
+
+void SampleLoader::stretchAhead(bool follow, double bpm)
+{
+    for (int slot = 0; slot < static_cast<int>(m_idle.size()); ++slot) {
+        const LoopSource& idle = m_idle[static_cast<std::size_t>(slot)];
+        const int64_t length = wantedLength(idle, follow, bpm);
+        if (length == 0 || cachedFit(idle, length))
+            continue;
+        const std::string key = fitKey(idle, length);
+        const bool under = std::any_of(m_stretchJobs.begin(), m_stretchJobs.end(), [&](const StretchJob& job) {
+            return job.key == key && job.stamp == idle.stamp;
+        });
+        if (under)
+            continue;
+        m_stretchJobs.push_back({std::make_unique<LoopStretch>(idle.original, length, idle.rate), slot, 0, key,
+                                 idle.stamp, idle.rate, std::nullopt, true, bpm});
+    }
 }
 
 void SampleLoader::collectReturned()

@@ -1,4 +1,4 @@
-#include "platform/sound_files.h"
+#include "platform/audio/sound_files.h"
 
 #include <sndfile.h>
 #include <sys/stat.h>

@@ -1,6 +1,7 @@
 #include "platform/audio/voice.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/audio/sample.h"
 
@@ -51,6 +52,21 @@ SampleHold* Voice::take()
     return hold;
 }
 
+SampleHold* Voice::offerNext(SampleHold* hold)
+{
+    return std::exchange(m_next, hold);
+}
+
+SampleHold* Voice::takeNext()
+{
+    return std::exchange(m_next, nullptr);
+}
+
+SampleHold* Voice::takeSpent()
+{
+    return std::exchange(m_spent, nullptr);
+}
+
 Voice::Result Voice::mix(float* out, int frames, StereoGain target, int rampFrames)
 {
     if (!m_hold)
@@ -76,6 +92,11 @@ Voice::Result Voice::mix(float* out, int frames, StereoGain target, int rampFram
                 return Result::Playing;
             }
             if (m_loop && ready > 0) {
+                // The loop point is the one place a loop may change its length: the turn that ends was whole.
+                if (m_next && !m_spent) {
+                    m_spent = std::exchange(m_hold, std::exchange(m_next, nullptr));
+                    m_sample = m_hold->sample.get();
+                }
                 m_position = 0;
                 continue;
             }

@@ -45,8 +45,14 @@ public:
     // Adds the next frames to out (interleaved stereo). Gains move to target (times the start's gain) over
     // rampFrames when target changes. Frames the loader has not decoded yet are silence and counted in starvedFrames.
     Result mix(float* out, int frames, StereoGain target, int rampFrames);
-    // Empties the voice; the caller returns the hold to the loader.
+    // Empties the voice; the caller returns the hold to the loader (and those of takeNext and takeSpent).
     SampleHold* take();
+    // The sample a looping voice turns to at its next loop point, in place of its own (the same loop at another
+    // length); returns the one offered before that it displaces, or nullptr.
+    SampleHold* offerNext(SampleHold* hold);
+    SampleHold* takeNext();
+    // The sample the voice left at its last loop point, if it turned to the next one; the caller gives it back.
+    SampleHold* takeSpent();
 
     uint64_t starvedFrames() const { return m_starved; }
 
@@ -55,6 +61,8 @@ private:
     void setEnvelopeRamp(float target, int frames);
 
     SampleHold* m_hold = nullptr;
+    SampleHold* m_next = nullptr;
+    SampleHold* m_spent = nullptr;
     const Sample* m_sample = nullptr;
     uint32_t m_generation = 0;
     int64_t m_position = 0;

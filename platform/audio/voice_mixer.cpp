@@ -87,6 +87,12 @@ uint32_t VoiceMixer::requestedGeneration(int slot) const
     return m_slots[slot].requested.load(std::memory_order_acquire);
 }
 
+bool VoiceMixer::loopOf(int slot, uint32_t generation, bool given) const
+{
+    const uint64_t settled = m_slots[slot].settledLoop.load(std::memory_order_acquire);
+    return static_cast<uint32_t>(settled >> 1) == generation ? (settled & 1u) != 0 : given;
+}
+
 void VoiceMixer::setTap(MixTap* tap)
 {
     if (MixTap* previous = m_tap.exchange(tap, std::memory_order_acq_rel))
@@ -111,6 +117,11 @@ bool VoiceMixer::postStart(const StartCommand& command)
     return m_starts.push(command);
 }
 
+bool VoiceMixer::postLoopSwap(const LoopSwapCommand& command)
+{
+    return m_loopSwaps.push(command);
+}
+
 void VoiceMixer::markFailed(int slot, uint32_t generation)
 {
     m_slots[slot].failed.store(generation, std::memory_order_release);
@@ -127,11 +138,14 @@ std::vector<SampleHold*> VoiceMixer::takeAllHolds()
     std::vector<SampleHold*> holds;
     while (auto command = m_starts.pop())
         holds.push_back(command->hold);
+    while (auto command = m_loopSwaps.pop())
+        holds.push_back(command->hold);
     for (int i = 0; i < m_slotCount; ++i) {
-        if (m_slots[i].current.busy())
-            holds.push_back(m_slots[i].current.take());
-        if (m_slots[i].fading.busy())
-            holds.push_back(m_slots[i].fading.take());
+        for (Voice* voice : {&m_slots[i].current, &m_slots[i].fading}) {
+            for (SampleHold* hold : {voice->take(), voice->takeNext(), voice->takeSpent()})
+                if (hold)
+                    holds.push_back(hold);
+        }
     }
     while (SampleHold* hold = takeReturned())
         holds.push_back(hold);
@@ -146,11 +160,21 @@ void VoiceMixer::giveBack(SampleHold* hold)
         m_lostHolds.fetch_add(1, std::memory_order_relaxed);
 }
 
+void VoiceMixer::giveBackAll(Voice& voice)
+{
+    for (SampleHold* hold : {voice.take(), voice.takeNext(), voice.takeSpent()})
+        if (hold)
+            giveBack(hold);
+}
+
 void VoiceMixer::retire(Slot& slot)
 {
     // The fading voice of a slot started three times within a fade is cut: a rare, short click beats a pile-up.
     if (slot.fading.busy())
-        giveBack(slot.fading.take());
+        giveBackAll(slot.fading);
+    // A voice fading out has no next turn to change its length at.
+    if (SampleHold* next = slot.current.takeNext())
+        giveBack(next);
     slot.current.release(m_fadeOutFrames);
     std::swap(slot.current, slot.fading);
 }
@@ -176,11 +200,28 @@ void VoiceMixer::acceptStarts()
     }
 }
 
+void VoiceMixer::acceptLoopSwaps()
+{
+    while (auto command = m_loopSwaps.pop()) {
+        Slot& slot = m_slots[command->slot];
+        const bool ours = slot.current.busy() && slot.current.generation() == command->generation &&
+                          command->generation == slot.requested.load(std::memory_order_acquire) &&
+                          command->rate == m_sampleRate.load(std::memory_order_relaxed);
+        if (!ours) {
+            giveBack(command->hold);  // its start is over, or decoded for a rate that has changed since
+            continue;
+        }
+        if (SampleHold* displaced = slot.current.offerNext(command->hold))
+            giveBack(displaced);
+    }
+}
+
 void VoiceMixer::render(float* out, int frames) noexcept
 {
     const DenormalScope flushDenormals;
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
     acceptStarts();
+    acceptLoopSwaps();
     int active = 0;
     uint64_t starvedBefore = 0;
     uint64_t starvedAfter = 0;
@@ -199,16 +240,19 @@ void VoiceMixer::render(float* out, int frames) noexcept
             ++active;
             if (slot.current.position() == 0)
                 slot.started.store(slot.current.generation(), std::memory_order_release);
-            if (slot.current.mix(out, frames, target, m_gainRampFrames) == Voice::Result::Ended) {
+            const Voice::Result result = slot.current.mix(out, frames, target, m_gainRampFrames);
+            if (SampleHold* spent = slot.current.takeSpent())
+                giveBack(spent);
+            if (result == Voice::Result::Ended) {
                 slot.ended.store(slot.current.generation(), std::memory_order_release);
-                giveBack(slot.current.take());
+                giveBackAll(slot.current);
             }
         }
         if (slot.fading.busy()) {
             ++active;
             const Voice::Result result = slot.fading.mix(out, frames, target, m_gainRampFrames);
             if (result == Voice::Result::Ended || result == Voice::Result::Released)
-                giveBack(slot.fading.take());
+                giveBackAll(slot.fading);
         }
         starvedAfter += slot.current.starvedFrames() + slot.fading.starvedFrames();
     }

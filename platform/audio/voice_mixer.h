@@ -25,9 +25,18 @@ struct StartCommand {
     int rate = 0;  // the rate the sample was decoded at; 0: the mixer's, whatever it is
 };
 
+// The same loop at another length, for the voice of one start to turn to at its next loop point.
+struct LoopSwapCommand {
+    int slot = 0;
+    uint32_t generation = 0;
+    SampleHold* hold = nullptr;
+    int rate = 0;
+};
+
 class VoiceMixer {
 public:
     static constexpr std::size_t StartQueueCapacity = 256;
+    static constexpr std::size_t LoopSwapQueueCapacity = 64;
     // Every hold the loader has handed over fits here at once, so the audio thread can always give one back.
     static constexpr std::size_t ReturnQueueCapacity = 1024;
     static constexpr double FadeInSeconds = 0.001;
@@ -63,6 +72,8 @@ public:
 
     // [any]
     uint32_t requestedGeneration(int slot) const;
+    // [any] The loop flag of the start `generation`: the one settleLoop gave it, or `given` (its start's) if none.
+    bool loopOf(int slot, uint32_t generation, bool given) const;
 
     // [UI] Every rendered period, after limiting, also goes to the tap (nullptr: to none).
     void setTap(MixTap* tap);
@@ -71,6 +82,8 @@ public:
 
     // [loader]
     bool postStart(const StartCommand& command);
+    // A voice still playing the command's start takes the sample at its next loop point; otherwise it comes back.
+    bool postLoopSwap(const LoopSwapCommand& command);
     void markFailed(int slot, uint32_t generation);
     SampleHold* takeReturned();
     // [loader, UI] Once no audio thread runs any more (the loader's shutdown, the mixer's destructor): every hold
@@ -108,6 +121,8 @@ private:
     };
 
     void acceptStarts();
+    void acceptLoopSwaps();
+    void giveBackAll(Voice& voice);
     void applySettledLoop(Slot& slot);
     void retire(Slot& slot);
     void giveBack(SampleHold* hold);
@@ -119,6 +134,7 @@ private:
     int m_gainRampFrames;
     std::unique_ptr<Slot[]> m_slots;
     SpscQueue<StartCommand, StartQueueCapacity> m_starts;
+    SpscQueue<LoopSwapCommand, LoopSwapQueueCapacity> m_loopSwaps;
     SpscQueue<SampleHold*, ReturnQueueCapacity> m_returns;
     std::atomic<uint64_t> m_framesRendered{0};
     std::atomic<uint64_t> m_starvedFrames{0};

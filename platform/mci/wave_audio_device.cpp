@@ -27,6 +27,18 @@ std::string fileProblem(int error)
     }
 }
 
+// "1 minute 5 seconds", "12 seconds", "0 seconds".
+std::string lengthInWords(std::uint64_t seconds)
+{
+    const auto plural = [](std::uint64_t n, const char* unit) {
+        return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+    };
+    const std::uint64_t minutes = seconds / 60;
+    if (minutes == 0)
+        return plural(seconds, "second");
+    return plural(minutes, "minute") + (seconds % 60 ? " " + plural(seconds % 60, "second") : "");
+}
+
 std::size_t bytesFor(const WaveFormat& format, std::chrono::milliseconds time)
 {
     return static_cast<std::size_t>(format.bytesPerSec()) * static_cast<std::size_t>(time.count()) / 1000;
@@ -147,9 +159,12 @@ MciError WaveAudioDevice::stop()
     m_droppedFrames += m_session->droppedFrames();
     m_session.reset();
     bool finished = m_take->finish();
-    if (writeFailed || !finished)
-        return keepTake(MciErrFileNotWritable,
-                        "The recording could not be written on: " + fileProblem(m_take->lastError()) + ".");
+    if (writeFailed || !finished) {
+        // What fit is the take: say how long it is, so that the player knows what was lost.
+        const std::uint64_t seconds = m_take->dataBytes() / std::max<std::uint32_t>(m_format.bytesPerSec(), 1);
+        return keepTake(MciErrFileNotWritable, "The take stopped after " + lengthInWords(seconds) + " because " +
+                                                   fileProblem(m_take->lastError()) + ".");
+    }
     if (inputLost)
         return keepTake(MciErrNoCaptureDevice, "The sound input was lost during the recording.");
     return MciOk;
@@ -187,6 +202,13 @@ std::uint64_t WaveAudioDevice::droppedFrames() const
 std::string WaveAudioDevice::takePath() const
 {
     return m_take ? m_take->path() : std::string();
+}
+
+const char* WaveAudioDevice::mode() const
+{
+    if (!m_session)
+        return "stopped";
+    return m_session->writeFailed() ? "write failed" : "recording";
 }
 
 }  // namespace pad

@@ -45,6 +45,8 @@ public:
     std::uint64_t droppedFrames() const;
     // The temporary file of the take, or "" when there is none.
     std::string takePath() const;
+    // "recording", "stopped", or "write failed" once the take's file has refused a write while it records.
+    const char* mode() const;
 
 private:
     MciError fail(MciError code, std::string detail);

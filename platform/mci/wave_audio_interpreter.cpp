@@ -134,6 +134,8 @@ MciError WaveAudioInterpreter::status(WaveAudioDevice& device, const CommandWord
         reply = std::to_string(device.droppedFrames());
     else if (words.is(2, "take"))
         reply = device.takePath();
+    else if (words.is(2, "mode"))
+        reply = device.mode();
     else
         return MciErrMalformedCommand;
     return MciOk;

@@ -2,7 +2,9 @@
 // The interpreter of the waveaudio commands the recorder sends, with devices addressed by alias:
 //   open new type waveaudio alias A      set A (alignment|bitspersample|samplespersec|channels|bytespersec) N ...
 //   record A    stop A    save A <file name, the rest of the line>    close A    close all
-//   status A (frames|dropped|take)       -- a reply: frames captured, frames lost to overruns, the take's file
+//   status A (frames|dropped|take|mode)  -- a reply: frames captured, frames lost to overruns, the take's file,
+//                                           and "recording", "stopped" or "write failed" (the take's file refused
+//                                           a write while it records: a stop says why and keeps what fit)
 // Keywords and aliases ignore case. Members may be called from any thread; calls run one at a time.
 
 #include "platform/api/mci.h"

@@ -117,22 +117,17 @@ void MidiInput::failed(int type, const std::string& text, void* self)
 void MidiInput::received(const unsigned char* bytes, std::size_t size, void* self)
 {
     auto& input = *static_cast<MidiInput*>(self);
-    if (size < 3)
-        return;
-    const unsigned char status = bytes[0];
-    const unsigned char velocity = bytes[2];
-    // A note-on of velocity 0 is a note-off by MIDI's own rule. Everything else (sysex, clock, sensing, other
-    // channel messages) is not a pad's business.
-    if ((status & 0xF0) != 0x90 || velocity == 0)
-        return;
-    const MidiNoteOn noteOn{static_cast<std::uint8_t>(status & 0x0F), static_cast<std::uint8_t>(bytes[1] & 0x7F),
-                            static_cast<std::uint8_t>(velocity & 0x7F)};
-    if (!input.m_waiting.push(noteOn)) {
-        // The ring is full, so readyFd is already readable.
-        input.m_dropped.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
-    input.signalReady();
+    // Only note-ons play a pad; note-offs and everything else (sysex, clock, other channel messages) do not.
+    input.m_reader.read(bytes, size, [&input](const MidiNote& note) {
+        if (!note.on)
+            return;
+        if (!input.m_waiting.push(MidiNoteOn{note.channel, note.note, note.velocity})) {
+            // The ring is full, so readyFd is already readable.
+            input.m_dropped.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        input.signalReady();
+    });
 }
 
 void MidiInput::signalReady()

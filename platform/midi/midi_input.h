@@ -12,6 +12,7 @@
 
 #include "platform/lockfree/spsc_queue.h"
 #include "platform/midi/midi_out_ring.h"
+#include "platform/midi/midi_reader.h"
 
 class RtMidiIn;
 
@@ -77,6 +78,8 @@ private:
     // RtMidi's error callback.
     static void failed(int type, const std::string& text, void* self);
 
+    // The MIDI system's thread only: JACK's process thread, or RtMidi's input thread.
+    MidiReader m_reader;
     SpscQueue<MidiNoteOn, capacity> m_waiting;
     std::atomic<std::uint64_t> m_dropped{0};
     int m_readyFd;

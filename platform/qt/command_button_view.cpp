@@ -1,5 +1,6 @@
 #include "platform/qt/command_button_view.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -39,6 +40,16 @@ void CommandButtonView::modelChanged()
     // Touches reach a button that acts on the press as touches, one toggle per finger; others get Qt's mouse
     // events made from the first touch.
     setAttribute(Qt::WA_AcceptTouchEvents, m_model.actsOnPress());
+    // A screen reader hears a pad start and stop; reading the state is cheap, so only a change is told.
+    if (m_model.isOn() != m_wasOn) {
+        m_wasOn = m_model.isOn();
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     update();
 }
 

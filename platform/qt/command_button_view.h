@@ -20,6 +20,8 @@ public:
     CommandButtonView(CommandButton& model, EventGate& events, QWidget* parent);
     ~CommandButtonView() override;
 
+    const CommandButton& model() const { return m_model; }
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -39,6 +41,8 @@ private:
     // A press of the left button (or a touch) that this view has acted on and whose release it swallows.
     bool m_heldByPointer = false;
     bool m_heldByTouch = false;
+    // Whether a screen reader last heard the button as on.
+    bool m_wasOn = false;
 };
 
 }  // namespace pad

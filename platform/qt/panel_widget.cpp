@@ -19,6 +19,7 @@
 #include "platform/qt/check_box_view.h"
 #include "platform/qt/command_button_view.h"
 #include "platform/qt/option_button_view.h"
+#include "platform/qt/panel_accessibility.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/slider_view.h"
 #include "platform/qt/surface_painter.h"
@@ -52,6 +53,9 @@ PanelWidget::PanelWidget(Form& form, EventGate& events) : QWidget(nullptr), m_fo
 {
     setObjectName(QString::fromStdString(form.Name()));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installPanelAccessibility();
+    // The window's caption is blank: a screen reader names it after the program.
+    setAccessibleName(QGuiApplication::applicationDisplayName());
     // Widgets created later lie above earlier ones: create from the bottom of the stacking order up.
     const auto& controls = form.controls();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
@@ -73,6 +77,11 @@ PanelWidget::PanelWidget(Form& form, EventGate& events) : QWidget(nullptr), m_fo
             control->setObserver(m_surfaceObservers.back().get());
         }
         if (view) {
+            if (!control->AccessibleName().empty())
+                view->setAccessibleName(QString::fromStdString(control->AccessibleName()));
+            // An empty description leaves a tooltip (a pad's key and note) to describe the control.
+            if (!control->AccessibleDescription().empty())
+                view->setAccessibleDescription(QString::fromStdString(control->AccessibleDescription()));
             view->raise();
             m_views.emplace_back(control, view);
         }

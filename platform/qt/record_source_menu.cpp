@@ -5,17 +5,18 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "platform/mci/record_source.h"
+#include "platform/toolkit/event_gate.h"
 
 namespace pad {
 
-bool attachRecordSourceMenu(QWidget& panel)
+bool attachRecordSourceMenu(QWidget& panel, EventGate& events, std::function<RecordSource()> current,
+                            std::function<void(RecordSource)> choose)
 {
     QWidget* rec = panel.findChild<QWidget*>("rec");
     if (!rec)
         return false;
     rec->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(rec, &QWidget::customContextMenuRequested, rec, [rec](const QPoint& at) {
+    QObject::connect(rec, &QWidget::customContextMenuRequested, rec, [rec, &events, current, choose](const QPoint& at) {
         QMenu menu(rec);
         menu.setObjectName("recordSourceMenu");
         QActionGroup choices(&menu);
@@ -25,12 +26,12 @@ bool attachRecordSourceMenu(QWidget& panel)
             action->setCheckable(true);
             choices.addAction(action);
         }
-        (recordSource() == RecordSource::PadMix ? mix : input)->setChecked(true);
+        (current() == RecordSource::PadMix ? mix : input)->setChecked(true);
         const QAction* chosen = menu.exec(rec->mapToGlobal(at));
-        if (chosen == input)
-            setRecordSource(RecordSource::SoundInput);
-        else if (chosen == mix)
-            setRecordSource(RecordSource::PadMix);
+        if (chosen != input && chosen != mix)
+            return;
+        const RecordSource source = chosen == mix ? RecordSource::PadMix : RecordSource::SoundInput;
+        events.dispatch([choose, source] { choose(source); });
     });
     return true;
 }

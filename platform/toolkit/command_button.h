@@ -3,6 +3,7 @@
 // its back colour, which the pad and recorder logic use as state.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/toolkit/box_control.h"
@@ -25,6 +26,12 @@ public:
     bool actsOnPress() const { return m_actsOnPress; }
     void setActsOnPress(bool onPress);
 
+    // A button that is on while it has one back colour (a pad plays exactly while it is red): a screen reader
+    // reports it as a toggle, pressed while on. None for a button without a state of its own.
+    const std::optional<OleColor>& onColour() const { return m_onColour; }
+    void setOnColour(std::optional<OleColor> colour) { m_onColour = colour; }
+    bool isOn() const { return m_onColour && BackColor() == *m_onColour; }
+
     // One event per click (or per press, for a button that acts on the press); Form1 wires it to its handler.
     std::function<void()> onClick;
     // A user's click or press (from the view, a key, a note or a test): raises onClick.
@@ -34,6 +41,7 @@ private:
     std::string m_caption;
     ButtonStyle m_style = ButtonStyle::Standard;
     bool m_actsOnPress = false;
+    std::optional<OleColor> m_onColour;
 };
 
 }  // namespace pad

@@ -13,6 +13,12 @@ void Control::setVisible(bool visible)
     assign(m_visible, visible);
 }
 
+void Control::setAccessibleText(std::string name, std::string description)
+{
+    m_accessibleName = std::move(name);
+    m_accessibleDescription = std::move(description);
+}
+
 void Control::removeListener(ControlObserver* listener)
 {
     std::erase(m_listeners, listener);

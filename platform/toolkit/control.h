@@ -24,6 +24,12 @@ public:
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
 
+    // What a screen reader calls the control and says about it, in the panel's own words; "" leaves it to the
+    // view (a button's caption, a tooltip). Set once, before the view is made.
+    const std::string& AccessibleName() const { return m_accessibleName; }
+    const std::string& AccessibleDescription() const { return m_accessibleDescription; }
+    void setAccessibleText(std::string name, std::string description = {});
+
     // One observer at a time; nullptr detaches. The view must detach before it is destroyed.
     void setObserver(ControlObserver* observer) { m_observer = observer; }
     ControlObserver* observer() const { return m_observer; }
@@ -55,6 +61,8 @@ private:
     std::string m_name;
     int m_index = -1;
     bool m_visible = true;
+    std::string m_accessibleName;
+    std::string m_accessibleDescription;
     ControlObserver* m_observer = nullptr;
     std::vector<ControlObserver*> m_listeners;
 };

@@ -57,7 +57,7 @@ TEST(AlsaMixerNoServer, TheDefaultMixerFailsAtOnce)
     ASSERT_STREQ(std::getenv("PULSE_SERVER"), kMissingServer);
     if (machineHasSoundCard())
         GTEST_SKIP() << "with a sound card, ALSA's default is that card";
-    const auto previous = setMixerBackend(nullptr);
+    const auto previous = setMixerBackend(makeAlsaMixerBackend());
     expectEveryStepFails("default");
     setMixerBackend(previous);
 }

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(before.has_value()) << "no sound server: source tools/sound-server.sh start";
         m_before = before->raw;
         ASSERT_TRUE(test::setDefaultSinkVolume(std::vector<long>(m_before.size(), kElsewhere)));
-        m_previous = setMixerBackend(nullptr);  // the default backend: ALSA
+        m_previous = setMixerBackend(makeAlsaMixerBackend());  // the program's backend: ALSA
     }
     void TearDown() override
     {

@@ -154,6 +154,34 @@ TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
     }
 }
 
+TEST(ProgramOptions, OneSetFileAmongTheOptions)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string setFile;
+        std::string said;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"gig.padset"}, "gig.padset", ""},
+        {{"--kit", "/samples", "/home/player/sets/Abend in Köln.padset"}, "/home/player/sets/Abend in Köln.padset", ""},
+        {{"./-odd.padset", "--no-velocity"}, "./-odd.padset", ""},
+        {{"a.padset", "b.padset"}, "", "one set at a time"},
+        {{"kick.wav"}, "", "unknown option \"kick.wav\" (a set to start with is named FILE.padset)"},
+        {{".padset"}, "", "unknown option"},
+        {{"-x.padset"}, "", "unknown option \"-x.padset\""},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.words);
+        if (c.said.empty()) {
+            EXPECT_EQ(parsed.error, "");
+            EXPECT_EQ(parsed.options.setFile, c.setFile);
+        } else {
+            EXPECT_NE(parsed.error.find(c.said), std::string::npos) << "got: " << parsed.error;
+        }
+    }
+    EXPECT_EQ(parse({}).options.setFile, "");
+}
+
 TEST(ProgramOptions, HelpIsAskedAndNamesEveryOption)
 {
     EXPECT_TRUE(parse({"--help"}).helpAsked);

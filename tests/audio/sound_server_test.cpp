@@ -138,22 +138,28 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
 }
 
 // Runs the small player program; each stall stops the whole process for that long, half a second apart, which
-// starves the server exactly as a stalled audio thread would. Returns what the program said on standard error.
+// starves the server exactly as a stalled audio thread would. The first stall waits for the program's "playing"
+// line (at most 30 s), so that a slow sanitized start is not stopped before it plays, and a second more: a new
+// stream's first periods are not counted, however long the start. Returns what the program
+// said on standard output and standard error.
 std::string playAndMaybeStall(int stallMs, int stalls = 1, int period = 0)
 {
-    std::string command = std::string(PLAY_FOR_A_WHILE) + " " + std::to_string(1.2 + 0.8 * stalls) + " " +
-                          std::to_string(period) + " 2>&1 & pid=$!; sleep 0.5; ";
+    TempFolder folder;
+    const std::string said = folder.path("said.txt");
+    std::string command = std::string(PLAY_FOR_A_WHILE) + " " + std::to_string(1.7 + 0.8 * stalls) + " " +
+                          std::to_string(period) + " >'" + said + "' 2>&1 & pid=$!; " +
+                          "for i in $(seq 600); do grep -q playing '" + said + "' && break; sleep 0.05; done; sleep 1; ";
     for (int i = 0; i < stalls && stallMs > 0; ++i)
         command += "kill -STOP $pid; sleep " + std::to_string(stallMs / 1000.0) + "; kill -CONT $pid; sleep 0.5; ";
-    command += "wait $pid";
-    std::string said;
+    command += "wait $pid; cat '" + said + "'";
+    std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[256];
         while (std::fgets(buffer, sizeof buffer, pipe))
-            said += buffer;
+            output += buffer;
         ::pclose(pipe);
     }
-    return said;
+    return output;
 }
 
 // The count of "padsampler: N output underruns, ..."; -1 when the line is missing.
@@ -172,6 +178,7 @@ TEST(SoundServer, ADropoutIsCountedAndReportedWhenTheProgramEnds)
         GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
     // A stall of 300 ms is longer than any buffer the output keeps, on any machine: the server runs dry.
     const std::string stalled = playAndMaybeStall(300);
+    ASSERT_NE(stalled.find("playing\n"), std::string::npos) << stalled;
     EXPECT_GE(underrunsSaid(stalled), 1) << stalled;
     // A run without a stall may still underrun on a loaded machine: what it says is a figure.
     const std::string clean = playAndMaybeStall(0);
@@ -215,6 +222,24 @@ TEST(SoundServer, RepeatedDropoutsRaiseThePeriodStepByStepUnlessItWasGiven)
         }
         EXPECT_NE(said.find("output underran "), std::string::npos) << said;
     }
+}
+
+// A player who taps a pad now and then: the stream rests between the taps and wakes at each. Neither is a dropout
+// anyone hears, so neither is counted nor raises the default period, however the server takes the flush and cork.
+TEST(SoundServer, RestingBetweenTapsIsNoDropout)
+{
+    if (!serverConfigured())
+        GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
+    std::string said;
+    if (FILE* pipe = ::popen((std::string(PLAY_FOR_A_WHILE) + " 0 0 5 1.6 2>&1").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            said += buffer;
+        ::pclose(pipe);
+    }
+    EXPECT_TRUE(periodsRaisedTo(said).empty()) << said;
+    // Whether a tap itself ever drops out is the machine's load: a figure, not a verdict.
+    RecordProperty("underruns", std::to_string(std::max(0LL, underrunsSaid(said))));
 }
 
 TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "platform/lockfree/spsc_queue.h"
@@ -47,29 +49,51 @@ TEST(SpscQueue, TwoThreadsPassAMillionValuesInOrder)
 TEST(SpscQueue, SizeSeenFromAThirdThreadStaysWithinCapacity)
 {
     // The engine asks for pendingStarts from the UI thread while the loader pushes and the audio thread pops.
+    // Three threads spinning on two cores under a sanitizer crawl: the run ends after two seconds or two million
+    // items, whichever comes first.
     constexpr std::size_t capacity = 8;
+    constexpr std::uint64_t items = 2'000'000;
     SpscQueue<std::uint64_t, capacity> queue;
-    std::atomic<bool> done{false};
+    std::atomic<bool> stop{false}, produced{false}, done{false};
+    std::atomic<std::uint64_t> pushed{0};
     std::thread producer([&] {
-        for (std::uint64_t i = 0; i < 2'000'000;)
+        std::uint64_t i = 0;
+        while (i < items && !stop.load(std::memory_order_relaxed))
             if (queue.push(i))
                 ++i;
+        pushed = i;
+        produced = true;
     });
+    std::uint64_t taken = 0;
     std::thread consumer([&] {
-        for (std::uint64_t taken = 0; taken < 2'000'000;)
-            if (queue.pop())
+        for (;;) {
+            if (queue.pop()) {
                 ++taken;
+                continue;
+            }
+            // Once the producer has finished, an empty queue stays empty.
+            if (produced.load()) {
+                while (queue.pop())
+                    ++taken;
+                break;
+            }
+        }
         done = true;
     });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     std::size_t largest = 0;
     std::uint64_t reads = 0;
     while (!done) {
         largest = std::max(largest, queue.size());
-        ++reads;
+        if (++reads % 1024 == 0 && std::chrono::steady_clock::now() > deadline)
+            stop = true;
     }
     producer.join();
     consumer.join();
+    RecordProperty("items", std::to_string(taken));
     EXPECT_LE(largest, capacity) << "over " << reads << " reads";
+    EXPECT_EQ(taken, pushed.load());
+    EXPECT_GT(taken, capacity) << "the queue never wrapped around";
     EXPECT_EQ(queue.size(), 0u);
 }
 

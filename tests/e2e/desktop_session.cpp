@@ -141,6 +141,8 @@ std::string DesktopSession::startProgram(const QString& program)
     env.insert("DISPLAY", m_display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("SDL_NO_SIGNAL_HANDLERS", "1");
+    // The program's settings (the recent sets) go to the session's folder, never the user's.
+    env.insert("XDG_CONFIG_HOME", m_folder.filePath("config"));
     if (!m_options.scaleFactor.isEmpty())
         env.insert("QT_SCALE_FACTOR", m_options.scaleFactor);
     if (!m_options.leakSuppressions.isEmpty())

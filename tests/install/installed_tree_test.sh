@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh temporary tree and checks it, either with cmake --install into a prefix or by
 # making the Debian package with cpack and unpacking it with dpkg-deb.
-#   installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR
+#   installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR APP_ID
 # files:  every file in its place (the program among the commands, its kit and pictures in share/padsampler, the
-#         desktop icons, the manual page), the desktop entry valid for desktop-file-validate.
+#         desktop icons, the manual page), the desktop entry valid for desktop-file-validate, the software-centre
+#         data valid for appstreamcli and naming that entry, and the set files' MIME type: a *.padset file is
+#         of that type and opens with the program, as GLib reads the tree's own MIME database and entry.
 # starts: the program, started from an unrelated folder with no sound server and no screen, runs from the
 #         installed tree with its kit, picture and icon, until SIGTERM ends it.
 # plays:  the same program on Xvfb and the test command's sound server: pad 1 clicked is heard at the sink's
@@ -12,7 +14,7 @@
 #         from the program's libraries, and unpacked it holds the same files as above.
 # package_plays: the program unpacked from the .deb plays pad 1 from its kit, as in plays.
 set -u
-mode=$1 cmake=$2 build=$3 bindir=$4 datadir=$5
+mode=$1 cmake=$2 build=$3 bindir=$4 datadir=$5 app_id=$6
 
 work=$(mktemp -d /tmp/padsampler-install.XXXXXX)
 pids=()
@@ -66,11 +68,12 @@ check_files() {
     cmp -s "$build/share/padsampler/$f" "$share_dir/$f" || fail "$f differs from the one the build made"
   done
 
-  desktop=$prefix/$datadir/applications/padsampler.desktop
+  desktop=$prefix/$datadir/applications/$app_id.desktop
   if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" >"$work/validate.log" 2>&1 || { cat "$work/validate.log" >&2; fail "desktop-file-validate"; }
     [ -s "$work/validate.log" ] && { cat "$work/validate.log" >&2; fail "desktop-file-validate has remarks"; }
-    for line in "Name=Pad Sampler" "Exec=padsampler" "Icon=padsampler" "Categories=AudioVideo;Audio;Music;" "Type=Application"; do
+    for line in "Name=Pad Sampler" "Exec=padsampler %f" "Icon=padsampler" "Categories=AudioVideo;Audio;Music;" \
+      "Type=Application" "MimeType=application/x-padsampler-set;"; do
       grep -qxF "$line" "$desktop" || fail "the desktop entry lacks the line $line"
     done
     grep -qx 'Comment=.\+' "$desktop" || fail "the desktop entry has no comment"
@@ -78,6 +81,53 @@ check_files() {
     [ -x "$prefix/$bindir/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")" ] || fail "Exec does not name the installed command"
   else
     fail "$desktop is missing"
+  fi
+  ls "$prefix/$datadir/applications" | grep -vxF "$app_id.desktop" | grep . && fail "other desktop entries are installed"
+
+  metainfo=$prefix/$datadir/metainfo/$app_id.metainfo.xml
+  if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream.log" 2>&1 ||
+      { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+    # The installed entry is the one the data names, the version the build's.
+    xml() { xmllint --xpath "$1" "$metainfo" 2>/dev/null; }
+    [ "$(xml 'string(/component/id)')" = "$app_id" ] || fail "the metainfo's id is not $app_id"
+    launchable=$(xml 'string(/component/launchable[@type="desktop-id"])')
+    [ -f "$prefix/$datadir/applications/$launchable" ] || fail "the metainfo launches '$launchable', which is not installed"
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    [ "$(xml 'string(/component/releases/release[1]/@version)')" = "$version" ] || fail "the latest release is not $version"
+    [ "$(xml 'string(/component/project_license)')" = GPL-3.0-or-later ] || fail "the metainfo's project licence"
+  else
+    fail "$metainfo is missing"
+  fi
+
+  # The tree's MIME data and desktop entry alone (no system folder on the path), compiled as Debian's triggers
+  # compile them when the package is installed.
+  mime_source=$prefix/$datadir/mime/packages/padsampler.xml
+  if [ -f "$mime_source" ]; then
+    mkdir -p "$work/xdg/mime/packages" "$work/xdg/applications" "$work/home"
+    cp "$mime_source" "$work/xdg/mime/packages/"
+    cp "$desktop" "$work/xdg/applications/"
+    export XDG_DATA_HOME=$work/home XDG_DATA_DIRS=$work/xdg
+    update-mime-database "$work/xdg/mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log" >&2; fail "update-mime-database"; }
+    [ -s "$work/mime.log" ] && { cat "$work/mime.log" >&2; fail "update-mime-database has remarks"; }
+    update-desktop-database "$work/xdg/applications" >"$work/mime.log" 2>&1 ||
+      { cat "$work/mime.log" >&2; fail "update-desktop-database"; }
+    printf '{"pads": []}\n' >"$work/Live.padset"
+    # GLib lists a desktop entry only when its command is on the PATH.
+    PATH=$prefix/$bindir:$PATH /usr/bin/python3 - "$work/Live.padset" \
+      >"$work/gio.log" 2>&1 <<'PY' || { cat "$work/gio.log" >&2; fail "a set file's type or its program"; }
+import sys
+from gi.repository import Gio
+kind, _ = Gio.content_type_guess(sys.argv[1], None)
+assert kind == "application/x-padsampler-set", "a .padset file is " + kind
+assert Gio.content_type_is_a(kind, "application/json"), "a set is not JSON"
+program = Gio.AppInfo.get_default_for_type(kind, False)
+assert program is not None, "no program opens a set"
+assert program.get_executable() == "padsampler", "a set opens with " + program.get_executable()
+PY
+    unset XDG_DATA_HOME XDG_DATA_DIRS
+  else
+    fail "$mime_source is missing"
   fi
 
   icons=$prefix/$datadir/icons/hicolor
@@ -215,6 +265,6 @@ case "$mode" in
   starts) check_starts ;;
   plays | package_plays) check_plays ;;
   package) check_package ;;
-  *) echo "usage: installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR" >&2; exit 2 ;;
+  *) echo "usage: installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR APP_ID" >&2; exit 2 ;;
 esac
 finish

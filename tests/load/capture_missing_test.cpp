@@ -13,12 +13,8 @@
 #include <vector>
 
 #include "tests/audio/monitor_recording.h"
-#include "tests/audio/sound_files.h"
-#include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
+#include "tests/load/panel_on_private_servers.h"
 #include "tests/load/waiting.h"
-#include "tests/load/x_session.h"
 
 namespace pad::test {
 namespace {
@@ -49,20 +45,16 @@ std::vector<std::filesystem::path> takes(const std::string& folder)
 // The client library's own default source for the program; the output keeps the server's default sink.
 const char* const Microphone = "padmic";
 
-TEST(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnceTheSourceIsBack)
+class CaptureMissing : public PanelOnPrivateServers {};
+
+TEST_F(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnceTheSourceIsBack)
 {
-    TempFolder files;
-    PrivateSoundServer sound(files.path("sound"));
-    ASSERT_TRUE(sound.start());
     if (!sound.refusesMissingSource(Microphone))
         GTEST_SKIP() << "this sound server records a stream for a missing source from its default source, so there "
                         "is no missing capture to show (PipeWire's pulse server)";
-    XSession x;
-    if (!x.ok())
-        GTEST_SKIP() << x.why();
-    PanelProgram program(x, files.root());
-    program.setEnvironment("PULSE_SOURCE", Microphone);
-    ASSERT_TRUE(program.start()) << program.standardError();
+    newProgram().setEnvironment("PULSE_SOURCE", Microphone);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    PanelProgram& program = *this->program;
     const Point rec = centreOf("rec");
     // Its colour is read off the caption, near the upper left corner.
     const Point recBody{rec.x - 12, rec.y - 8};
@@ -125,9 +117,7 @@ TEST(CaptureMissing, RecShowsTheMessageBoxLeavesThePanelConsistentAndRecordsOnce
     EXPECT_GT(info.frames, 2 * 44100) << "the take is shorter than the time between rec and stop";
     EXPECT_GT(peak(frames, 0, 0, static_cast<long>(info.frames)), 0.01) << "pad 1 is not in the take";
 
-    x.click(centreOf("Command18"));
-    EXPECT_TRUE(program.endsWithin(60000)) << program.standardError();
-    EXPECT_EQ(sanitizerReport(program.standardError()), "");
+    endWithIo(60000);
 }
 
 }  // namespace

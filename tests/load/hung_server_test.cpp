@@ -11,12 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/audio/sound_files.h"
-#include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
+#include "tests/load/panel_on_private_servers.h"
 #include "tests/load/waiting.h"
-#include "tests/load/x_session.h"
 
 namespace pad::test {
 namespace {
@@ -53,20 +49,14 @@ private:
     bool m_ok = false;
 };
 
-class HungServer : public ::testing::Test {
+class HungServer : public PanelOnPrivateServers {
 protected:
-    TempFolder files;
-    PrivateSoundServer sound{files.path("sound")};
-    XSession x;
-    std::unique_ptr<PanelProgram> program;
-
     void SetUp() override
     {
-        ASSERT_TRUE(sound.start());
-        if (!x.ok())
-            GTEST_SKIP() << x.why();
-        program = std::make_unique<PanelProgram>(x, files.root());
-        ASSERT_TRUE(program->start()) << program->standardError();
+        PanelOnPrivateServers::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         x.click(centreOf("Command17"));
         x.click(padButton(1));
         ASSERT_TRUE(becomes(x, padButton(1), Red, 5s));

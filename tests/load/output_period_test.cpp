@@ -1,6 +1,6 @@
 // The period a player sets on the command line or in the environment reaches the program's stream: the sound
-// server's own account of the stream's buffer (pactl) grows with it, or on PipeWire the latency its node asks for. A period given is never stepped up, so the
-// figures do not move with the machine's load.
+// server's own account of the stream's buffer (pactl) grows with it, or on PipeWire the latency its node asks for. A
+// period given is never stepped up, so the figures do not move with the machine's load.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -9,11 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/audio/sound_files.h"
-#include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
-#include "tests/load/x_session.h"
+#include "tests/load/panel_on_private_servers.h"
 
 namespace pad::test {
 namespace {
@@ -50,7 +46,9 @@ std::string nodeLatency()
     return latency;
 }
 
-TEST(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
+class OutputPeriod : public PanelOnPrivateServers {};
+
+TEST_F(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
 {
     // A period and a half is kept in the server: 128 frames give under 5 ms at 44.1 kHz, 512 frames over 15 ms.
     constexpr long Between = 8000;
@@ -68,15 +66,9 @@ TEST(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
     // PipeWire's pulse server gives no buffer latency for a stream; the program's own node there says its period.
     const char* stack = std::getenv("PAD_SOUND_STACK");
     const bool onPipeWire = stack && std::string(stack) == "pipewire";
-    TempFolder files;
-    PrivateSoundServer sound(files.path("sound"));
-    ASSERT_TRUE(sound.start());
-    XSession x;
-    if (!x.ok())
-        GTEST_SKIP() << x.why();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PanelProgram program(x, files.root());
+        PanelProgram& program = newProgram();
         if (c.variable)
             program.setEnvironment("PADSAMPLER_PERIOD", c.variable);
         program.setArguments(c.arguments);

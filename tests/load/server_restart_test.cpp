@@ -10,12 +10,8 @@
 #include <thread>
 
 #include "tests/audio/monitor_recording.h"
-#include "tests/audio/sound_files.h"
-#include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
+#include "tests/load/panel_on_private_servers.h"
 #include "tests/load/waiting.h"
-#include "tests/load/x_session.h"
 
 namespace pad::test {
 namespace {
@@ -31,21 +27,15 @@ double firstSound(const std::vector<float>& stereo, float threshold)
     return -1;
 }
 
-class ServerLoss : public ::testing::Test {
+class ServerLoss : public PanelOnPrivateServers {
 protected:
-    TempFolder files;
-    PrivateSoundServer sound{files.path("sound")};
-    XSession x;
-    std::unique_ptr<PanelProgram> program;
-
     // Pad 1 and background pad 1 loop for as long as the test runs, and are heard.
     void SetUp() override
     {
-        ASSERT_TRUE(sound.start());
-        if (!x.ok())
-            GTEST_SKIP() << x.why();
-        program = std::make_unique<PanelProgram>(x, files.root());
-        ASSERT_TRUE(program->start()) << program->standardError();
+        PanelOnPrivateServers::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         x.click(centreOf("Command17"));
         x.click(padButton(1));
         x.click(centreOf("bCommand1"));
@@ -79,9 +69,7 @@ protected:
         ASSERT_GE(at, 0) << "pad 1 was not heard again:\n" << program->standardError();
         std::printf("sound back at the sink's monitor %.2f s after %s\n", at, after);
         RecordProperty("sound_back_s", std::to_string(at));
-        x.click(centreOf("Command18"));
-        EXPECT_TRUE(program->endsWithin(60000)) << program->standardError();
-        EXPECT_EQ(sanitizerReport(program->standardError()), "");
+        endWithIo(60000);
     }
 };
 

@@ -6,12 +6,8 @@
 
 #include <cstdio>
 
-#include "tests/audio/sound_files.h"
-#include "tests/load/panel_places.h"
-#include "tests/load/panel_program.h"
-#include "tests/load/private_sound_server.h"
+#include "tests/load/panel_on_private_servers.h"
 #include "tests/load/soak_run.h"
-#include "tests/load/x_session.h"
 
 namespace pad::test {
 namespace {
@@ -25,15 +21,11 @@ constexpr bool Sanitized = false;
 // shadow memory grow too, by up to the quarantine's size, so it gets more room.
 constexpr long GrowthLimitKb = (Sanitized ? 200 : 50) * 1024;
 
-TEST(Soak, TenThousandClicksLeaveThePanelAnsweringWithBoundedMemory)
+class Soak : public PanelOnPrivateServers {};
+
+TEST_F(Soak, TenThousandClicksLeaveThePanelAnsweringWithBoundedMemory)
 {
-    TempFolder files;
-    PrivateSoundServer sound(files.path("sound"));
-    ASSERT_TRUE(sound.start()) << "the test's own sound server did not start";
-    XSession x;
-    if (!x.ok())
-        GTEST_SKIP() << x.why();
-    PanelProgram program(x, files.root());
+    PanelProgram& program = newProgram();
     // A sanitizer build keeps freed blocks aside to catch their later use, by default up to 256 MiB, which would
     // pass for a leak over a minute; a smaller store still catches a use soon after the free.
     program.setEnvironment("ASAN_OPTIONS", "quarantine_size_mb=16");

@@ -263,10 +263,17 @@ TEST_F(TakeFile, WriteFailureMidTakeIsReportedAtStopAndKeepsWhatWasWritten)
         ASSERT_EQ(startRecorderTake(), MciOk);
         temporary = takePath();
         std::this_thread::sleep_for(700ms);
+        // Known while the take records, so that the recorder can say so at once.
+        std::string mode;
+        EXPECT_EQ(mci("status capture mode", &mode), MciOk);
+        EXPECT_EQ(mode, "write failed");
         stopped = mci("stop capture");
     }
     EXPECT_EQ(stopped, MciErrFileNotWritable);
     EXPECT_NE(mciText(MciErrFileNotWritable).find(temporary), std::string::npos);
+    EXPECT_NE(mciText(MciErrFileNotWritable).find("stopped after 0 seconds because the file has reached"),
+              std::string::npos)
+        << mciText(MciErrFileNotWritable);
     mci("close capture");
     WavHeaderSizes sizes = readWavHeader(temporary);
     EXPECT_TRUE(sizes.valid);

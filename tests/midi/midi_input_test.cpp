@@ -71,6 +71,8 @@ TEST_F(MidiInputOnJack, OnlyNoteOnsWithAVelocityArriveInOrder)
         {"sysex", {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, false},
         {"clock", {0xF8}, false},
         {"active sensing", {0xFE}, false},
+        {"note-on whose velocity byte has its top bit set", {0x90, 0x30, 0x80}, false},
+        {"note-on whose note byte has its top bit set", {0x90, 0xB0, 0x40}, false},
         {"note-on after all those", {0x91, 44, 64}, true},
     };
     Notes expected;
@@ -169,7 +171,8 @@ TEST_F(MidiInputOnJack, TheOutputSendsTheRingInOrderAndTellsOfAControllerConnect
         expected.push_back(message);
         ASSERT_TRUE(output->send({{message[0], message[1], message[2]}}));
     }
-    EXPECT_EQ(controller.waitFor(expected.size()), expected);
+    EXPECT_EQ(controller.waitFor(expected.size()), expected)
+        << "the receiver was late in " << controller.lateCycles() << " cycles and lost " << controller.lost();
     EXPECT_EQ(output->dropped(), 0u);
 }
 

@@ -1,75 +1,103 @@
 #include "tests/midi/note_receiver.h"
 
-#include <RtMidi.h>
 #include <jack/jack.h>
+#include <jack/midiport.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace pad::test {
+namespace {
+
+constexpr auto Patience = std::chrono::seconds(20);
+
+}  // namespace
 
 NoteReceiver::NoteReceiver(const std::string& output)
 {
     const std::string receiver = "receiver-" + std::to_string(::getpid());
-    try {
-        m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, receiver);
-        m_in->setErrorCallback(
-            [](RtMidiError::Type, const std::string& text, void* self) {
-                auto& problem = static_cast<NoteReceiver*>(self)->m_problem;
-                if (problem.empty())
-                    problem = text;
-            },
-            this);
-        m_in->setCallback(
-            [](double, std::vector<unsigned char>* message, void* self) {
-                auto& receiver = *static_cast<NoteReceiver*>(self);
-                {
-                    std::lock_guard lock(receiver.m_mutex);
-                    receiver.m_messages.push_back(*message);
-                }
-                receiver.m_arrived.notify_all();
-            },
-            this);
-        m_in->openVirtualPort("in");
-    } catch (const std::exception& error) {
-        m_problem = error.what();
-    }
-    if (!m_problem.empty())
-        return;
-    // Connected by name from a client of its own, as NoteSender does.
     jack_status_t status{};
-    jack_client_t* patch = jack_client_open((receiver + "-patch").c_str(), JackNoStartServer, &status);
-    if (!patch) {
-        m_problem = "no JACK server to connect the receiver";
+    m_client = jack_client_open(receiver.c_str(), JackNoStartServer, &status);
+    if (!m_client) {
+        m_problem = "no JACK server for the receiver (status " + std::to_string(status) + ")";
         return;
     }
-    if (jack_connect(patch, output.c_str(), (receiver + ":in").c_str()) != 0)
+    m_in = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (!m_in || jack_set_process_callback(m_client, &NoteReceiver::process, this) != 0 ||
+        jack_activate(m_client) != 0) {
+        m_problem = "the receiver's JACK port did not open";
+        return;
+    }
+    if (jack_connect(m_client, output.c_str(), jack_port_name(m_in)) != 0)
         m_problem = "the receiver did not connect to " + output;
-    jack_client_close(patch);
 }
 
-NoteReceiver::~NoteReceiver() = default;
+NoteReceiver::~NoteReceiver()
+{
+    if (m_client) {
+        jack_deactivate(m_client);
+        jack_client_close(m_client);
+    }
+}
+
+int NoteReceiver::process(std::uint32_t frames, void* self)
+{
+    auto& receiver = *static_cast<NoteReceiver*>(self);
+    void* buffer = jack_port_get_buffer(receiver.m_in, frames);
+    const std::uint32_t count = jack_midi_get_event_count(buffer);
+    bool torn = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0) {
+            torn = true;
+            break;
+        }
+        Event copy;
+        if (event.size > sizeof copy.bytes) {
+            receiver.m_lost.fetch_add(1);
+            continue;
+        }
+        copy.size = static_cast<std::uint8_t>(event.size);
+        std::copy(event.buffer, event.buffer + event.size, copy.bytes);
+        if (!receiver.m_arrived.push(copy))
+            receiver.m_lost.fetch_add(1);
+    }
+    if (torn || jack_midi_get_event_count(buffer) != count)
+        receiver.m_late.fetch_add(1);
+    return 0;
+}
+
+void NoteReceiver::collect()
+{
+    while (const auto event = m_arrived.pop())
+        m_messages.emplace_back(event->bytes, event->bytes + event->size);
+}
 
 std::vector<NoteReceiver::Message> NoteReceiver::waitFor(std::size_t count)
 {
-    std::unique_lock lock(m_mutex);
-    m_arrived.wait_for(lock, std::chrono::seconds(20), [&] { return m_messages.size() >= count; });
+    const auto end = std::chrono::steady_clock::now() + Patience;
+    for (collect(); m_messages.size() < count && std::chrono::steady_clock::now() < end; collect())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return m_messages;
 }
 
 bool NoteReceiver::waitForMessage(const Message& message)
 {
-    std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, std::chrono::seconds(20), [&] {
-        return std::find(m_messages.begin(), m_messages.end(), message) != m_messages.end();
-    });
+    const auto end = std::chrono::steady_clock::now() + Patience;
+    for (collect(); std::chrono::steady_clock::now() < end; collect()) {
+        if (std::find(m_messages.begin(), m_messages.end(), message) != m_messages.end())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
 }
 
 std::vector<NoteReceiver::Message> NoteReceiver::take()
 {
-    std::lock_guard lock(m_mutex);
+    collect();
     return std::exchange(m_messages, {});
 }
 

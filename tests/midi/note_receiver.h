@@ -1,14 +1,23 @@
 #pragma once
 // A controller's side of the program's output: a second JACK client whose input port is connected to a port that
 // another client has opened, keeping every message that arrives.
+//
+// Straight on libjack, not RtMidi: RtMidi's JACK input ignores a failed jack_midi_event_get and hands on the event
+// before it again, and its callback here would lock and allocate in the process thread. A receiver that is late in
+// its cycle reads the sender's buffer while the sender's next cycle clears and refills it (JACK passes a single
+// connection's buffer as it is), so every read after the clear fails: RtMidi then repeats one message in place of
+// the rest. Here the process thread only copies each message into a fixed ring, checks every read, and counts a
+// cycle whose buffer changed under it, so that a late receiver shows as such and never as a repeated message.
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-class RtMidiIn;
+#include "platform/lockfree/spsc_queue.h"
+
+struct _jack_client;
+struct _jack_port;
 
 namespace pad::test {
 
@@ -19,20 +28,38 @@ public:
     // Connects "`output`" (client:port) to a fresh input port of its own; problem() says why not.
     explicit NoteReceiver(const std::string& output);
     ~NoteReceiver();
+    NoteReceiver(const NoteReceiver&) = delete;
+    NoteReceiver& operator=(const NoteReceiver&) = delete;
 
     const std::string& problem() const { return m_problem; }
-    // Waits until at least `count` messages have come, or a generous limit against a hang has passed; returns all.
+    // One test thread only. Waits until at least `count` messages have come, or a generous limit against a hang
+    // has passed; returns all.
     std::vector<Message> waitFor(std::size_t count);
     // Waits until this message has come, or the same limit has passed.
     bool waitForMessage(const Message& message);
     // Every message so far, and forgets them.
     std::vector<Message> take();
+    // Cycles in which this client was so late that the sender's buffer changed while it was read: what came in
+    // them may be incomplete, so a test that misses messages says so.
+    std::uint64_t lateCycles() const { return m_late.load(); }
+    // Messages longer than three bytes, or beyond the ring's room, that were not kept.
+    std::uint64_t lost() const { return m_lost.load(); }
 
 private:
-    std::unique_ptr<RtMidiIn> m_in;
+    struct Event {
+        std::uint8_t size = 0;
+        std::uint8_t bytes[3] = {0, 0, 0};
+    };
+    static int process(std::uint32_t frames, void* self);
+    // Moves what the process thread queued into m_messages.
+    void collect();
+
+    _jack_client* m_client = nullptr;
+    _jack_port* m_in = nullptr;
     std::string m_problem;
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
+    SpscQueue<Event, 4096> m_arrived;
+    std::atomic<std::uint64_t> m_late{0};
+    std::atomic<std::uint64_t> m_lost{0};
     std::vector<Message> m_messages;
 };
 

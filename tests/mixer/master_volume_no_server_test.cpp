@@ -11,6 +11,7 @@
 #include <string>
 
 #include "panel/form1.h"
+#include "platform/alsa/alsa_mixer_backend.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
 #include "platform/api/global_memory.h"
@@ -40,7 +41,7 @@ struct MasterVolumeNoServer : ::testing::Test {
         ASSERT_STREQ(std::getenv("PULSE_SERVER"), kMissingServer);
         if (machineHasSoundCard())
             GTEST_SKIP() << "with a sound card, ALSA's default is that card";
-        previous = setMixerBackend(nullptr);  // the default: ALSA
+        previous = setMixerBackend(makeAlsaMixerBackend());  // the program's: ALSA
     }
     void TearDown() override { setMixerBackend(previous); }
 };

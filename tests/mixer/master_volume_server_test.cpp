@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panel/form1.h"
+#include "platform/alsa/alsa_mixer_backend.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/manual_device.h"
 #include "platform/api/mixer_backend.h"
@@ -31,7 +32,7 @@ struct MasterVolumeServer : ::testing::Test {
         const auto volume = test::readDefaultSinkVolume();
         ASSERT_TRUE(volume.has_value()) << "no sound server: source tools/sound-server.sh start";
         sinkBefore = volume->raw;
-        previous = setMixerBackend(nullptr);  // the default: ALSA
+        previous = setMixerBackend(makeAlsaMixerBackend());  // the program's: ALSA
     }
     void TearDown() override
     {

@@ -8,7 +8,9 @@ namespace pad::test {
 
 MciError ScriptedInterpreter::send(std::string_view command, std::string& /*reply*/)
 {
-    m_log.push_back("cmd " + std::string(command));
+    // The clock asks for the mode at every tick; that changes nothing, and would only crowd the log.
+    if (command.substr(0, 7) != "status ")
+        m_log.push_back("cmd " + std::string(command));
     for (const auto& [prefix, code] : failures)
         if (command.substr(0, prefix.size()) == prefix)
             return code;

@@ -27,8 +27,8 @@ namespace pad::test {
 
 using EventLog = std::vector<std::string>;
 
-// Logs every command as it is sent ("cmd <text>") and every text request ("text <code>"); a command that starts
-// with a scripted prefix returns that prefix's code, every other one 0.
+// Logs every command but a status query as it is sent ("cmd <text>") and every text request ("text <code>"); a
+// command that starts with a scripted prefix returns that prefix's code, every other one 0 with an empty reply.
 class ScriptedInterpreter : public MciInterpreter {
 public:
     explicit ScriptedInterpreter(EventLog& log) : m_log(log) {}
