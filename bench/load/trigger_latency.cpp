@@ -4,15 +4,16 @@
 // this tool's own; presses, clicks and keys go through XTest from this process, the note-on through RtMidi's JACK
 // side. Each figure has the time the pad's own sample takes to reach the threshold taken off, so it is the time to
 // the sample's first frame.
-//   trigger_latency [ROUNDS, default 30] [PERIOD IN FRAMES or default, default 128] [pulse | pipewire | jack,
-//                   default pulse] [-- PROGRAM OPTIONS...]
+//   trigger_latency [ROUNDS, default 30] [PERIOD IN FRAMES or default, default 128] [pulse | pipewire |
+//                   pipewire-pulse | jack, default pulse] [-- PROGRAM OPTIONS...]
 // pulse: the program plays to a PulseAudio server at that period (--output pulse --period N; "default": no period
 //   given, so the program's own default and its steps up are measured), read from the null sink's monitor in
 //   64-frame fragments, timed on the steady clock; the reference is reference_pad, a bare SDL2 window and output at
 //   the same period (128 frames for "default"), pressed and keyed the same way once the panel has ended.
-// pipewire: the same on a private PipeWire with WirePlumber and its pulse server, the panel through the pulse
-//   server, the reference through SDL2's own PipeWire backend at the same quantum.
-// Options after "--" replace the program's output options (--output pipewire, once there is such an output).
+// pipewire: the same on a private PipeWire with WirePlumber and its pulse server, the panel as a node of PipeWire's
+//   own graph (--output pipewire --period N), the reference through SDL2's own PipeWire backend at the same quantum;
+//   pipewire-pulse: the same, the panel through PipeWire's pulse server (--output pulse --period N).
+// Options after "--" replace the program's output options.
 // jack: the JACK server runs at that period and the program plays to it, read by a JACK client of this tool
 //   connected to the program's ports and timed on JACK's frame clock (the action's jack_frame_time to the loud
 //   frame's place in its cycle); the reference is a bare JACK client of this tool that starts a click on a note-on
@@ -315,7 +316,9 @@ int main(int argc, char** argv)
     const int jackPeriod = argc > 2 && !programDefault ? std::atoi(argv[2]) : 128;
     const std::string stack = argc > 3 ? argv[3] : "pulse";
     const bool onJack = stack == "jack";
-    const bool onPipeWire = stack == "pipewire";
+    const bool onPipeWire = stack == "pipewire" || stack == "pipewire-pulse";
+    // The panel's own output on this stack: PipeWire's graph itself, or a pulse server.
+    const QString output = stack == "pipewire" ? "pipewire" : "pulse";
     QStringList programOptions;
     bool optionsGiven = false;
     for (int i = 4; i < argc; ++i) {
@@ -328,7 +331,9 @@ int main(int argc, char** argv)
         programOptions << QString::fromLocal8Bit(argv[i]);
     }
     if ((stack != "pulse" && !onJack && !onPipeWire) || (argc > 4 && !optionsGiven) || jackPeriod <= 0) {
-        std::fprintf(stderr, "usage: trigger_latency [ROUNDS] [PERIOD|default] [pulse|pipewire|jack] [-- OPTIONS]\n");
+        std::fprintf(stderr,
+                     "usage: trigger_latency [ROUNDS] [PERIOD|default] [pulse|pipewire|pipewire-pulse|jack] "
+                     "[-- OPTIONS]\n");
         return 2;
     }
     // The private server follows the stack named here: PipeWire with WirePlumber and its pulse server, or PulseAudio.
@@ -356,8 +361,8 @@ int main(int argc, char** argv)
 
     QStringList arguments = programOptions;
     if (!optionsGiven && !onJack)
-        arguments = programDefault ? QStringList{"--output", "pulse"}
-                                   : QStringList{"--output", "pulse", "--period", QString::number(jackPeriod)};
+        arguments = programDefault ? QStringList{"--output", output}
+                                   : QStringList{"--output", output, "--period", QString::number(jackPeriod)};
     if (!session.startProgram(arguments))
         return 1;
     PanelProgram& program = session.program();
@@ -483,11 +488,11 @@ int main(int argc, char** argv)
         bare.waitForFinished(5000);
     }
 
+    const std::string heardWhere =
+        onJack ? "sound on JACK, read by a JACK client on the frame clock"
+               : "sound on the null sink (" + arguments.join(' ').toStdString() + "), read at its monitor";
     std::printf("program: %s; %s; period %d frames (%.1f ms); sample reaches the threshold after %.2f ms\n",
-                PAD_PROGRAM,
-                onJack ? "sound on JACK, read by a JACK client on the frame clock"
-                       : "sound on the pulse sink (--output pulse --period N), read at its monitor",
-                jackPeriod, jackPeriod * 1000.0 / 44100, onset * 1000);
+                PAD_PROGRAM, heardWhere.c_str(), jackPeriod, jackPeriod * 1000.0 / 44100, onset * 1000);
     const Way& floor = references.front();
     const auto print = [&](const Way& way) {
         std::printf("%-26s median %6.2f ms (min %6.2f, max %6.2f) over %zu, %d missed; %+.2f ms, %.2f x the "
