@@ -18,7 +18,6 @@ namespace {
 
 constexpr auto CheckEvery = std::chrono::milliseconds(250);
 constexpr auto RetryEvery = std::chrono::seconds(1);
-constexpr auto RestAfter = std::chrono::seconds(1);
 // Heard underruns three times within half a minute raise the period one step: one dropout is a hiccup of the
 // machine, a few in half a minute mean the period is too small for it.
 constexpr UnderrunPolicy::Settings StepPolicy{3, std::chrono::seconds(30), std::chrono::milliseconds(100)};
@@ -237,6 +236,7 @@ void ReconnectingOutput::restIfIdle()
     const bool busy = m_mixer->activeVoices() > 0 || m_mixer->pendingStarts() > 0 || m_mixer->tapListening();
     State resting = State::Resting;
     if (busy) {
+        m_lastBusyNs = nowNs();
         if (m_state.compare_exchange_strong(resting, State::Real)) {
             m_restChanged = true;
             m_current->wake();
@@ -246,7 +246,8 @@ void ReconnectingOutput::restIfIdle()
     State real = State::Real;
     if (!m_state.compare_exchange_strong(real, State::Resting))
         return;
-    if (nowNs() - m_lastWakeNs.load() < std::chrono::duration_cast<std::chrono::nanoseconds>(RestAfter).count()) {
+    const int64_t quietSince = std::max(m_lastWakeNs.load(), m_lastBusyNs);
+    if (nowNs() - quietSince < std::chrono::duration_cast<std::chrono::nanoseconds>(m_choice.restAfter).count()) {
         m_state = State::Real;
         return;
     }

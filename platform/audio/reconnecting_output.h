@@ -3,7 +3,7 @@
 // goes on on a silent clock, so pads still end and the panel stays true, and the output is opened again as soon as
 // the server is back, without a restart of the program. The same happens when no output opened at start.
 // The output is a node of PipeWire's graph where its daemon runs, a PulseAudio stream where a pulse server runs, SDL's
-// default otherwise (the kind the player asked for first); a stream that can rest is rested after a second with
+// default otherwise (the kind the player asked for first); a stream that can rest is rested after ten seconds with
 // nothing playing and woken by the next start.
 // Repeated underruns that a player could hear raise the period step by step, unless the player fixed the period;
 // which ones count is UnderrunPolicy's, whatever the device.
@@ -30,6 +30,9 @@ struct OutputChoice {
     int maxPeriod = 512;  // the last step
     // Tried before the other desktop outputs, at start and at every reopen (JACK's goes through FirstChoice).
     OutputKind first = OutputKind::Auto;
+    // Silence this long (nothing playing, no start) rests the stream. A pause between phrases keeps it running: a
+    // start on a resting stream waits for the server to take it back, 1 ms on a pulse server and 4 ms on PipeWire.
+    std::chrono::milliseconds restAfter = std::chrono::seconds(10);
 };
 
 class ReconnectingOutput : public AudioDevice {
@@ -100,6 +103,7 @@ private:
     std::condition_variable m_wake;
     std::unique_ptr<AudioDevice> m_current;  // Pending: the real output not yet started
     std::atomic<int64_t> m_lastWakeNs{0};
+    int64_t m_lastBusyNs = 0;  // supervisor: its last look that found something playing
     // The stream went to rest or woke from it since the supervisor's last look at the underruns.
     std::atomic<bool> m_restChanged{false};
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +136,32 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
         ++start;
     ASSERT_LT(start + 11025, static_cast<long>(recorded.size() / 2)) << "the woken output played nothing";
     EXPECT_NEAR(rms(recorded, 0, start + 2205, start + 11025), 0.5 / std::sqrt(2.0), 0.01);
+}
+
+// A stream that has played keeps running through a pause, so that the next start does not wait for a wake, and
+// rests once the silence lasts longer than the choice says.
+TEST(SoundServer, AfterPlayingTheOutputRunsThroughAPauseAndRestsAfterALongerOne)
+{
+    if (!serverConfigured())
+        GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
+    TempFolder files;
+    const std::string path = files.path("tone.wav");
+    writeSound(path, 44100, 2, 4410, sine(1000.0, 0.5));
+    OutputChoice choice;
+    choice.restAfter = std::chrono::milliseconds(2000);
+    AudioEngine engine(std::make_unique<ReconnectingOutput>(choice));
+    auto& output = dynamic_cast<ReconnectingOutput&>(engine.device());
+    MediaPlayer player(engine, 0);
+    player.setURL(path);
+    for (int i = 0; i < 300 && player.playState() == MediaPlayer::Playing; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(player.playState(), MediaPlayer::Stopped) << "the tone never ended";
+    // Well within the pause: the supervisor cannot have seen two seconds of silence yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(output.resting()) << "rested within the pause";
+    for (int i = 0; i < 500 && !output.resting(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(output.resting()) << "still running after the longer silence: " << output.describe();
 }
 
 // Runs the small player program; each stall stops the whole process for that long, half a second apart, which
