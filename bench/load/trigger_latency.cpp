@@ -19,8 +19,8 @@
 //   frame's place in its cycle); the reference is a bare JACK client of this tool that starts a click on a note-on
 //   in the cycle that brings it.
 // Each way is printed with its median, minimum and maximum, and its median's difference from and ratio to the
-// reference's at the same period; then the underruns that the program and the reference counted, and any step up
-// of the program's period.
+// reference's at the same period; then the underruns that the program counted, the bare SDL2 program's callbacks
+// late by more than two periods, and any step up of the program's period.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <pulse/error.h>
@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -293,6 +294,39 @@ private:
     std::atomic<jack_nframes_t> m_lastLoudAt{0};
 };
 
+// What the pulse server keeps of each stream that plays to it, as pactl says: the stream's own buffer and the sink's
+// latency, per application. The part of press-to-sound that is buffering, read from the server rather than guessed.
+void printServerBuffers(const char* when)
+{
+    FILE* pipe = ::popen("pactl list sink-inputs 2>/dev/null", "r");
+    if (!pipe)
+        return;
+    // Each input's block gives its latencies before its properties, and so its name.
+    std::string name;
+    long buffer = -1;
+    long sink = -1;
+    const auto print = [&] {
+        if (sink >= 0)
+            std::printf("%s, at the server: \"%s\" buffer %.2f ms, sink %.2f ms\n", when, name.c_str(),
+                        buffer / 1000.0, sink / 1000.0);
+        name.clear();
+        buffer = sink = -1;
+    };
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char value[256];
+        if (std::strncmp(line, "Sink Input #", 12) == 0)
+            print();
+        else if (std::sscanf(line, " application.name = \"%255[^\"]\"", value) == 1)
+            name = value;
+        else if (std::sscanf(line, " Buffer Latency: %ld usec", &buffer) == 1 ||
+                 std::sscanf(line, " Sink Latency: %ld usec", &sink) == 1)
+            continue;
+    }
+    print();
+    ::pclose(pipe);
+}
+
 struct Figures {
     std::vector<double> ms;
     int missed = 0;
@@ -454,6 +488,13 @@ int main(int argc, char** argv)
          {}},
     };
     measure(ways);
+    if (!onJack) {
+        // A press first, so that the stream plays rather than rests while the server is asked.
+        x.pressKey("1");
+        std::this_thread::sleep_for(100ms);
+        printServerBuffers("panel");
+        x.pressKey("1");
+    }
     std::fprintf(stderr, "the panel is measured; now the reference\n");
     session.endProgram();
     const std::string said = program.standardError();
@@ -483,9 +524,13 @@ int main(int argc, char** argv)
         references.push_back({"bare SDL2, key", [&] { x.pressKey("1"); }, 0, {}});
     }
     measure(references);
+    if (!onJack)
+        printServerBuffers("reference");
+    std::string referenceSaid;
     if (bare.state() != QProcess::NotRunning) {
         bare.terminate();
         bare.waitForFinished(5000);
+        referenceSaid = bare.readAllStandardOutput().toStdString();
     }
 
     const std::string heardWhere =
@@ -508,6 +553,9 @@ int main(int argc, char** argv)
     // What the program counted itself, and each step up of its period, in its own words.
     const Dropouts counted = dropouts(said);
     std::printf("program: %lld underruns, %lld frames waited for decoding\n", counted.underruns, counted.framesWaited);
+    // The bare SDL2 program's own count, of callbacks late enough to have let its stream run dry.
+    if (!referenceSaid.empty())
+        std::printf("%s", referenceSaid.c_str());
     for (std::size_t at = said.find("period raised"); at != std::string::npos; at = said.find("period raised", at + 1))
         std::printf("program: %s\n",
                     said.substr(said.rfind('\n', at) + 1, said.find('\n', at) - said.rfind('\n', at) - 1).c_str());
