@@ -48,8 +48,10 @@ std::string latencyFor(int period, int rate)
 struct PipeWireOutput::Listeners {
     spa_hook coreHook{};
     spa_hook streamHook{};
+    spa_hook registryHook{};
     pw_core_events coreEvents{};
     pw_stream_events streamEvents{};
+    pw_registry_events registryEvents{};
 
     explicit Listeners()
     {
@@ -60,6 +62,19 @@ struct PipeWireOutput::Listeners {
         streamEvents.version = PW_VERSION_STREAM_EVENTS;
         streamEvents.state_changed = &Listeners::state;
         streamEvents.process = &Listeners::process;
+        registryEvents.version = PW_VERSION_REGISTRY_EVENTS;
+        registryEvents.global = &Listeners::global;
+    }
+
+    // The thread loop, at open: the daemon's objects as they are announced, before the roundtrip's done.
+    static void global(void* data, uint32_t, uint32_t, const char* type, uint32_t, const spa_dict* props)
+    {
+        auto* self = static_cast<PipeWireOutput*>(data);
+        const char* mediaClass = props ? spa_dict_lookup(props, PW_KEY_MEDIA_CLASS) : nullptr;
+        // A card in its pro-audio profile may be one duplex node.
+        if (std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0 && mediaClass &&
+            (std::strcmp(mediaClass, "Audio/Sink") == 0 || std::strcmp(mediaClass, "Audio/Duplex") == 0))
+            self->m_sinkSeen = true;
     }
 
     // The thread loop.
@@ -180,6 +195,11 @@ bool PipeWireOutput::connect(const std::atomic<bool>* cancel, std::string& error
         return false;
     }
     pw_core_add_listener(m_core, &m_listeners->coreHook, &m_listeners->coreEvents, this);
+    // Its objects, for one look at its sinks: a daemon that runs for screen sharing while PulseAudio plays the sound
+    // has none, and a node there would play to nothing.
+    pw_registry* registry = pw_core_get_registry(m_core, PW_VERSION_REGISTRY, 0);
+    if (registry)
+        pw_registry_add_listener(registry, &m_listeners->registryHook, &m_listeners->registryEvents, this);
 
     const auto deadline = std::chrono::steady_clock::now() + ConnectTimeout;
     const auto cancelled = [cancel] { return cancel && cancel->load(); };
@@ -194,8 +214,16 @@ bool PipeWireOutput::connect(const std::atomic<bool>* cancel, std::string& error
     // One roundtrip: the daemon answers, and its core info (the graph's default rate) has come.
     m_syncSeq = pw_core_sync(m_core, PW_ID_CORE, 0);
     waitWhile([this] { return !m_synced; });
+    if (registry) {
+        spa_hook_remove(&m_listeners->registryHook);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
+    }
     if (!m_synced) {
         error = cancelled() ? "the program ends" : "the PipeWire daemon did not answer";
+        return false;
+    }
+    if (!m_sinkSeen) {
+        error = "the PipeWire daemon has no audio sink";
         return false;
     }
     if (m_rate == 0)

@@ -26,7 +26,8 @@ public:
     // returns after its last render.
     // On the graph's rate when rate is 0, else at `rate` (the mix keeps its rate while pads play; PipeWire converts
     // then). Null, with the reason, when no PipeWire daemon answers within a short time (it is never started for
-    // us), when `cancel` turns true meanwhile, or when the daemon refuses the stream.
+    // us), when it has no audio sink (it serves screens only, say), when `cancel` turns true meanwhile, or when the
+    // daemon refuses the stream.
     static std::unique_ptr<PipeWireOutput> open(int rate, int period, const std::atomic<bool>* cancel,
                                                 std::string& error);
     ~PipeWireOutput() override;
@@ -72,6 +73,7 @@ private:
     int m_syncSeq = -1;     // thread loop: the roundtrip at open
     bool m_synced = false;  // thread loop
     int m_defaultRate = 0;  // thread loop: the daemon's default.clock.rate
+    bool m_sinkSeen = false;  // thread loop, at open: the daemon has an audio sink
     std::string m_daemon;   // the daemon's name, for describe()
 
     std::atomic<VoiceMixer*> m_mixer{nullptr};

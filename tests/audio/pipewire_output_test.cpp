@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The output as a node of PipeWire's own graph, against a PipeWire of the test's own: a node of the program's own
 // client (not the pulse server's) with the names desktops show, the program's period as its latency, every quantum
-// the graph asks for rendered without a gap, and sound back after the daemon is killed and started again.
+// the graph asks for rendered without a gap, and sound back after the daemon is killed and started again; a daemon
+// without a sink is not taken.
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,17 @@ TEST_F(PipeWireNode, ThePeriodGivenAndARaisedOneAreTheNodesLatency)
     ASSERT_TRUE(device->setPeriod(512));
     EXPECT_EQ(device->periodFrames(), 512);
     EXPECT_TRUE(within(3000ms, [] { return nodeLatency() == "512/48000"; })) << nodeLatency();
+}
+
+// A daemon without a sink (one that serves screens while PulseAudio plays the sound) is no output: the node would
+// play to nothing, so the next output is tried.
+TEST_F(PipeWireNode, ADaemonWithoutAnAudioSinkIsNotTaken)
+{
+    ASSERT_TRUE(server.pactl("unload-module module-null-sink"));
+    std::string error;
+    EXPECT_TRUE(within(3000ms, [&] { return !PipeWireOutput::open(0, 128, nullptr, error); }))
+        << "a node opened with no sink in the graph";
+    EXPECT_NE(error.find("no audio sink"), std::string::npos) << error;
 }
 
 TEST_F(PipeWireNode, EveryQuantumTheGraphAsksForIsRenderedWithoutAGap)
