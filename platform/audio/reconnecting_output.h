@@ -31,7 +31,7 @@ struct OutputChoice {
     // Tried before the other desktop outputs, at start and at every reopen (JACK's goes through FirstChoice).
     OutputKind first = OutputKind::Auto;
     // Silence this long (nothing playing, no start) rests the stream. A pause between phrases keeps it running: a
-    // start on a resting stream waits for the server to take it back, 1 ms on a pulse server and 4 ms on PipeWire.
+    // start on a resting stream waits for the server to take it back: 1 ms more on a pulse server, 4-6 ms on PipeWire.
     std::chrono::milliseconds restAfter = std::chrono::seconds(10);
 };
 
