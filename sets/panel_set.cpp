@@ -54,7 +54,7 @@ PadSet setOfPanel(Form1& form, const PadNotes& notes)
     }
     for (int i = 0; i < 2; ++i)
         set.background[i] = absolutePath(form.BackgroundSample(i));
-    set.recordPadMix = recordSource() == RecordSource::PadMix;
+    set.recordPadMix = form.recordSourceChoice() == RecordSource::PadMix;
     set.notes = notes.all();
     return set;
 }
@@ -79,7 +79,7 @@ void applySet(Form1& form, PadNotes& notes, const PadSet& set)
     for (int i = 0; i < 2; ++i)
         form.BackgroundSample(i) = set.background[i];
     form.padSelector(selected).setValue(true);
-    setRecordSource(set.recordPadMix ? RecordSource::PadMix : RecordSource::SoundInput);
+    form.chooseRecordSource(set.recordPadMix ? RecordSource::PadMix : RecordSource::SoundInput);
     if (set.notes)
         notes.setAll(*set.notes);
     else

@@ -34,6 +34,17 @@ struct JackClient::Callbacks {
         }
         client.m_inNotice.store(0);
     }
+    static int graphOrder(void* self)
+    {
+        auto& client = *static_cast<JackClient*>(self);
+        client.m_inNotice.store(1);
+        for (auto& slot : client.m_running) {
+            if (Part* part = slot.load())
+                part->graphChanged();
+        }
+        client.m_inNotice.store(0);
+        return 0;
+    }
     static int bufferSize(jack_nframes_t frames, void* self)
     {
         static_cast<JackClient*>(self)->m_bufferSize.store(static_cast<int>(frames));
@@ -75,6 +86,7 @@ std::unique_ptr<JackClient> JackClient::open(const std::string& name, std::strin
     if (jack_set_process_callback(handle, &Callbacks::process, client.get()) != 0 ||
         jack_set_buffer_size_callback(handle, &Callbacks::bufferSize, client.get()) != 0 ||
         jack_set_port_connect_callback(handle, &Callbacks::portConnect, client.get()) != 0 ||
+        jack_set_graph_order_callback(handle, &Callbacks::graphOrder, client.get()) != 0 ||
         jack_activate(handle) != 0) {
         why = "the JACK server did not take the client";
         return nullptr;

@@ -2,8 +2,8 @@
 // The program's one JACK client: the MIDI input and the audio output are ports of it, and its process callback runs
 // each part that was added, in the order added. A part is added once and lives as long as the client; to leave it
 // idle, its owner clears what the part points at and calls waitForCycle(). JACK gives a client one port-connect
-// callback, set before activation, so the client takes it and hands every connection to each part. The client may
-// be kept for the whole process: closing it waits for the server, which may be stuck.
+// callback and one graph-order callback, set before activation, so the client takes them and hands every notice to
+// each part. The client may be kept for the whole process: closing it waits for the server, which may be stuck.
 
 #include <array>
 #include <atomic>
@@ -32,6 +32,9 @@ public:
             (void)b;
             (void)connect;
         }
+        // JACK's notification thread, as above: the server's cycles now run on a newer graph, which may hold
+        // connections told before (or, when the notices crossed, not yet).
+        virtual void graphChanged() noexcept {}
     };
     static constexpr std::size_t MaxParts = 4;
 
@@ -66,7 +69,7 @@ private:
     _jack_client* m_client;
     std::array<std::atomic<Part*>, MaxParts> m_running{};
     std::atomic<int> m_inCycle{0};
-    std::atomic<int> m_inNotice{0};  // a port-connect notice runs on JACK's notification thread
+    std::atomic<int> m_inNotice{0};  // a port-connect or graph-order notice runs on JACK's notification thread
     std::atomic<int> m_sampleRate{0};
     std::atomic<int> m_bufferSize{0};
     std::atomic<bool> m_lost{false};

@@ -68,11 +68,35 @@ std::string JackMidiPort::outputFullName() const
 void JackMidiPort::portConnected(std::uint32_t a, std::uint32_t b, bool connect) noexcept
 {
     MidiOutRing* out = m_out.load();
-    if (!connect || !out)
+    if (!out)
         return;
     const jack_port_t* output = m_outPort;
-    if (jack_port_by_id(m_client.handle(), a) == output || jack_port_by_id(m_client.handle(), b) == output)
-        out->markConnected();
+    if (jack_port_by_id(m_client.handle(), a) != output && jack_port_by_id(m_client.handle(), b) != output)
+        return;
+    if (!connect) {
+        // A connection undone before it took effect holds nothing back any more.
+        m_connecting.store(false);
+        return;
+    }
+    // Before the UI hears of it, so that what it sends in answer waits for the connection.
+    m_connecting.store(true);
+    out->markConnected();
+    // The graph may have it already, when the server's notice of its change came first.
+    releaseWhenConnected();
+}
+
+void JackMidiPort::graphChanged() noexcept
+{
+    if (m_connecting.load())
+        releaseWhenConnected();
+}
+
+void JackMidiPort::releaseWhenConnected() noexcept
+{
+    // Asked here rather than in the process thread: PipeWire's libjack takes a lock to answer. JACK 2's reads the
+    // graph the cycles run on, after waiting out a change under way for about a period.
+    if (jack_port_connected(m_outPort) > 0)
+        m_connecting.store(false);
 }
 
 void JackMidiPort::writeOutput(std::uint32_t frames) noexcept
@@ -82,6 +106,10 @@ void JackMidiPort::writeOutput(std::uint32_t frames) noexcept
     jack_midi_clear_buffer(buffer);
     MidiOutRing* out = m_out.load();
     if (!out)
+        return;
+    // A connection told but not yet in the graph: what is written now would go nowhere. With none told, the
+    // messages go out into nothing, as on a port that nobody listens to.
+    if (m_connecting.load())
         return;
     // All at the period's first frame, in the order they were sent; what does not fit waits for the next period.
     while (true) {

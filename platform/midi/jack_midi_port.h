@@ -40,10 +40,13 @@ public:
 
     void process(std::uint32_t frames) noexcept override;
     void portConnected(std::uint32_t a, std::uint32_t b, bool connect) noexcept override;
+    void graphChanged() noexcept override;
 
 private:
     JackMidiPort(JackClient& client, _jack_port* port, Receive receive, void* context);
     bool openOutput(const std::string& portName, MidiOutRing* out, std::string& why);
+    // Notification thread: stops holding the ring back once the graph the cycles run on has the output connected.
+    void releaseWhenConnected() noexcept;
     // Process thread: the ring's messages into the output port's buffer for this period.
     void writeOutput(std::uint32_t frames) noexcept;
 
@@ -55,6 +58,9 @@ private:
     std::atomic<MidiOutRing*> m_out{nullptr};
     // Process thread only: a message the last period's buffer had no room for.
     std::optional<MidiMessage> m_held;
+    // A connection to the output was told and the graph the cycles run on does not have it yet: the server tells of a
+    // connection before its graph has it, which on a loaded server takes several periods. Meanwhile the ring waits.
+    std::atomic<bool> m_connecting{false};
 };
 
 }  // namespace pad

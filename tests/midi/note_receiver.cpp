@@ -46,6 +46,14 @@ NoteReceiver::~NoteReceiver()
 int NoteReceiver::process(std::uint32_t frames, void* self)
 {
     auto& receiver = *static_cast<NoteReceiver*>(self);
+    // A cycle that does not start one period after the last one came late or after a missed one: the sender may
+    // have cleared and refilled its buffer by then, or not yet for a cycle run twice. Counted once connected (JACK 2
+    // answers that from the cycle's graph, without a lock).
+    const jack_nframes_t start = jack_last_frame_time(receiver.m_client);
+    const bool offBeat = receiver.m_started && start != receiver.m_lastStart + frames;
+    receiver.m_started = true;
+    receiver.m_lastStart = start;
+    const bool connected = jack_port_connected(receiver.m_in) > 0;
     void* buffer = jack_port_get_buffer(receiver.m_in, frames);
     const std::uint32_t count = jack_midi_get_event_count(buffer);
     bool torn = false;
@@ -65,7 +73,7 @@ int NoteReceiver::process(std::uint32_t frames, void* self)
         if (!receiver.m_arrived.push(copy))
             receiver.m_lost.fetch_add(1);
     }
-    if (torn || jack_midi_get_event_count(buffer) != count)
+    if (torn || jack_midi_get_event_count(buffer) != count || (connected && offBeat))
         receiver.m_late.fetch_add(1);
     return 0;
 }

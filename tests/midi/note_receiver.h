@@ -7,7 +7,8 @@
 // its cycle reads the sender's buffer while the sender's next cycle clears and refills it (JACK passes a single
 // connection's buffer as it is), so every read after the clear fails: RtMidi then repeats one message in place of
 // the rest. Here the process thread only copies each message into a fixed ring, checks every read, and counts a
-// cycle whose buffer changed under it, so that a late receiver shows as such and never as a repeated message.
+// cycle whose buffer changed under it or that came off the beat, so that a late receiver shows as such and never as
+// a repeated message.
 
 #include <atomic>
 #include <cstdint>
@@ -39,8 +40,9 @@ public:
     bool waitForMessage(const Message& message);
     // Every message so far, and forgets them.
     std::vector<Message> take();
-    // Cycles in which this client was so late that the sender's buffer changed while it was read: what came in
-    // them may be incomplete, so a test that misses messages says so.
+    // Cycles, since the connection, in which this client was so late that the sender's buffer changed while it
+    // was read, or that did not follow the one before by one period (late, missed or run twice): what came in them
+    // may be incomplete or repeated, as JACK promises nothing to a client that misses its cycle.
     std::uint64_t lateCycles() const { return m_late.load(); }
     // Messages longer than three bytes, or beyond the ring's room, that were not kept.
     std::uint64_t lost() const { return m_lost.load(); }
@@ -59,6 +61,9 @@ private:
     std::string m_problem;
     SpscQueue<Event, 4096> m_arrived;
     std::atomic<std::uint64_t> m_late{0};
+    // Process thread only: the frame time at which its last cycle started.
+    std::uint32_t m_lastStart = 0;
+    bool m_started = false;
     std::atomic<std::uint64_t> m_lost{0};
     std::vector<Message> m_messages;
 };
