@@ -78,12 +78,15 @@ int main(int argc, char** argv)
     // neither the window nor the end.
     const std::shared_ptr<pad::JackOpening> jack = pad::JackOpening::begin("Pad Sampler");
     pad::ReconnectingOutput::FirstChoice onJack;
-    if (!options.pulseOutputOnly) {
-        onJack = [&jack](std::string& why) -> std::unique_ptr<pad::AudioDevice> {
+    // JACK first unless the player asked for another output; a JACK asked for and not there is said, and the
+    // desktop's output plays, as for any output asked for.
+    const bool jackAsked = options.output == pad::OutputKind::Jack;
+    if (options.output == pad::OutputKind::Auto || jackAsked) {
+        onJack = [&jack, jackAsked](std::string& why) -> std::unique_ptr<pad::AudioDevice> {
             pad::JackClient* client = jack->wait(JackAnswersWithin, why);
             // No server at all is the usual desktop and not worth a word; a slow or refusing one is.
             if (!client) {
-                if (!jack->ended())
+                if (!jack->ended() || jackAsked)
                     std::fprintf(stderr, "padsampler: sound not on JACK: %s\n", why.c_str());
                 return nullptr;
             }
@@ -95,7 +98,9 @@ int main(int argc, char** argv)
     }
     // The engine outlives the window: the players on the form play through it.
     std::unique_ptr<pad::AudioEngine> engine = pad::AudioEngine::openDefaultOutput(pad::AudioEngine::DefaultSlots,
-                                                                                   options.period, onJack);
+                                                                                   options.period, onJack,
+                                                                                   jackAsked ? pad::OutputKind::Auto
+                                                                                             : options.output);
     // The master volume's mixer: ALSA's simple mixer ("default" goes through the sound server's plugin).
     pad::setMixerBackend(pad::makeAlsaMixerBackend());
     pad::QtProgramServices program("Pad Sampler");

@@ -1,6 +1,9 @@
 #include "app/program_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 namespace pad {
 
@@ -79,12 +82,18 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments,
             const auto text = value();
             if (!text)
                 return parsed;
-            if (*text == "pulse") {
-                parsed.options.pulseOutputOnly = true;
-            } else if (*text != "auto") {
-                parsed.error = "--output takes \"auto\" or \"pulse\", not \"" + *text + "\"";
+            const std::pair<const char*, OutputKind> kinds[] = {{"auto", OutputKind::Auto},
+                                                                 {"jack", OutputKind::Jack},
+                                                                 {"pipewire", OutputKind::PipeWire},
+                                                                 {"pulse", OutputKind::Pulse},
+                                                                 {"sdl", OutputKind::Sdl}};
+            const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                            [&](const auto& entry) { return *text == entry.first; });
+            if (kind == std::end(kinds)) {
+                parsed.error = "--output takes auto, jack, pipewire, pulse or sdl, not \"" + *text + "\"";
                 return parsed;
             }
+            parsed.options.output = kind->second;
         } else if (name == "--record-mix") {
             if (inlineValue) {
                 parsed.error = "--record-mix takes no value";
@@ -158,10 +167,12 @@ std::string programUsage()
 {
     return "usage: padsampler [OPTIONS] [SET.padset]\n"
            "  SET.padset        start with the set saved in that file (right-click the panel to save one)\n"
-           "  --period FRAMES   frames per output period on a pulse server (16-4096; default 128, raised by\n"
-           "                    itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
-           "  --output pulse    play through the pulse server even when a JACK server runs\n"
-           "  --output auto     JACK when a JACK server answers, else the pulse server, else SDL (default)\n"
+           "  --period FRAMES   frames per output period on PipeWire or a pulse server (16-4096; default 128,\n"
+           "                    raised by itself after repeated dropouts); PADSAMPLER_PERIOD does the same\n"
+           "  --output KIND     the output tried first: jack, pipewire (PipeWire's own graph), pulse (the\n"
+           "                    pulse server) or sdl; one that is not there is said, and the others play\n"
+           "  --output auto     JACK when a JACK server answers, else PipeWire, else the pulse server, else\n"
+           "                    SDL (default)\n"
            "  --record-mix      rec records what the pads play (right-click rec to choose); default: the\n"
            "                    sound input\n"
            "  --no-velocity     every MIDI note-on plays the pad as set, whatever its velocity\n"

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "platform/audio/quantise.h"
+#include "platform/audio/output_kind.h"
 
 namespace pad {
 
 struct ProgramOptions {
     // Frames per output period on a pulse server; 0 leaves the engine's default. --period N or PADSAMPLER_PERIOD.
     int period = 0;
-    // Keep the output on the pulse server (or SDL) even when a JACK server answers. --output pulse.
-    bool pulseOutputOnly = false;
+    // The output tried first: --output auto|jack|pipewire|pulse|sdl. One that is not there is said, and the
+    // others are tried after it.
+    OutputKind output = OutputKind::Auto;
     // The recorder takes what the pads play rather than the sound input, until changed on rec's menu.
     // --record-mix.
     bool recordMix = false;

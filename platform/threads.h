@@ -2,8 +2,9 @@
 // The threads of the engine and the capture path, and the words their headers use for them. Each public member's
 // comment begins with the threads that may call it:
 //   [UI]         the Qt event loop's thread, which made the engine; every handler of the panel runs on it.
-//   [audio]      whichever thread renders: an output's callback (libpulse's, SDL's, the silent clock's, JACK's
-//                process thread) or a test rendering by hand. Never locks, allocates, frees, logs or waits.
+//   [audio]      whichever thread renders: an output's callback (PipeWire's data thread, libpulse's, SDL's, the
+//                silent clock's, JACK's process thread) or a test rendering by hand. Never locks, allocates, frees,
+//                logs or waits.
 //   [loader]     the sample loader's thread: decodes, resamples, frees what the audio thread gave back.
 //   [capture]    a take's capture thread: reads the sound server's input into the ring, never waits for the disk.
 //   [writer]     a take's writer thread: drains the ring into the WAV file.

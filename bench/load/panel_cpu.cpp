@@ -1,6 +1,7 @@
 // Measures the built program as it runs for a player: processor time (user + system, from /proc/PID/stat) over a
 // stretch with nothing playing once start-up has settled, then over a stretch with all eighteen voices looping,
-// resident memory, and the engine's dropout line when it ends. Runs on an X server and a sound server of its own.
+// then over a pause after them, before the output rests; resident memory, and the engine's dropout line when it
+// ends. Runs on an X server and a sound server of its own.
 //   panel_cpu [seconds per stretch, default 20] [pulseaudio | pipewire, default pulseaudio] [period frames, 0 = the
 //             program's default] [program options, such as --link]
 #include <unistd.h>
@@ -68,6 +69,17 @@ int main(int argc, char** argv)
     red += x.pixel(centreOf("bCommand2")) == Red;
     std::printf("%d voices sounding: %.2f %% of a core over %lld s; resident %ld MiB\n", red,
                 percentOfACore(program, stretch), static_cast<long long>(stretch.count()), program.residentKb() / 1024);
+
+    // Every pad stopped: the output keeps running through a pause (its rest comes after ten seconds of silence),
+    // so this is what a pause between phrases costs.
+    for (int n = 1; n <= 16; ++n)
+        x.click(padButton(n));
+    x.click(centreOf("bCommand1"));
+    x.click(centreOf("bCommand2"));
+    x.ping(program.window(), 20s);
+    std::this_thread::sleep_for(1s);
+    std::printf("a pause after playing, output running: %.2f %% of a core over 7 s\n",
+                percentOfACore(program, 7s));
 
     const bool ended = session.endProgram();
     const std::string line = dropoutLine(program.standardError());

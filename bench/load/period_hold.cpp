@@ -5,7 +5,7 @@
 // its period when it never said "period raised".
 //   period_hold [STARTS, default 10] [PRESSES, default 60] [pulseaudio | pipewire, default pulseaudio]
 //               [SHORTEST GAP s, default 0.4] [LONGEST GAP s, default 0.9] [-- PROGRAM OPTIONS...]
-// Gaps over a second let the output rest between presses and wake at the next. The seed is printed; PAD_SEED sets
+// Gaps over ten seconds let the output rest between presses and wake at the next. The seed is printed; PAD_SEED sets
 // it. Exit status: 0 every start kept its period, 3 some start raised it, 1 the panel failed.
 #include <chrono>
 #include <cstdio>

@@ -1,23 +1,35 @@
 // The floor that the panel's press-to-sound time is measured against: the least a program can do on this sound
 // stack. One borderless SDL2 window and one SDL2 output stream at the period asked for; a key press or a button
 // press anywhere in the window toggles a loud square wave, with nothing between the event and the callback but an
-// atomic flag. The benchmark plays it exactly as it plays the panel.
+// atomic flag. The benchmark plays it exactly as it plays the panel. At its end it prints how many of its
+// callbacks came more than two periods after the one before: SDL tells no underruns, and a callback that late has
+// let the stream run dry, whatever SDL's driver.
 //   reference_pad [PERIOD IN FRAMES, default 256]
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 std::atomic<bool> g_on{false};
+std::atomic<long> g_late{0};
+long g_lateAfterNs = 0;  // set before the device starts
 
 // Audio thread: the square starts at full level on its first frame, so that nothing of the signal's own rise
 // counts in the figure.
 void render(void*, Uint8* stream, int bytes)
 {
     static int phase = 0;
+    static long lastNs = 0;
+    const long nowNs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+    if (lastNs != 0 && nowNs - lastNs > g_lateAfterNs)
+        g_late.fetch_add(1, std::memory_order_relaxed);
+    lastNs = nowNs;
     auto* out = reinterpret_cast<float*>(stream);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
     const bool on = g_on.load(std::memory_order_relaxed);
@@ -50,6 +62,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "reference pad: %s\n", SDL_GetError());
         return 1;
     }
+    g_lateAfterNs = 2L * got.samples * 1000000000L / got.freq;
     SDL_PauseAudioDevice(device, 0);
     std::printf("reference pad: %s, %d Hz, %d frames a period\n", SDL_GetCurrentAudioDriver(), got.freq, got.samples);
     std::fflush(stdout);
@@ -60,6 +73,7 @@ int main(int argc, char** argv)
             g_on.store(!g_on.load());
     }
     SDL_CloseAudioDevice(device);
+    std::printf("reference pad: %ld callbacks late by more than two periods\n", g_late.load());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

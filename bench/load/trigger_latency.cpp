@@ -4,22 +4,23 @@
 // this tool's own; presses, clicks and keys go through XTest from this process, the note-on through RtMidi's JACK
 // side. Each figure has the time the pad's own sample takes to reach the threshold taken off, so it is the time to
 // the sample's first frame.
-//   trigger_latency [ROUNDS, default 30] [PERIOD IN FRAMES or default, default 128] [pulse | pipewire | jack,
-//                   default pulse] [-- PROGRAM OPTIONS...]
+//   trigger_latency [ROUNDS, default 30] [PERIOD IN FRAMES or default, default 128] [pulse | pipewire |
+//                   pipewire-pulse | jack, default pulse] [-- PROGRAM OPTIONS...]
 // pulse: the program plays to a PulseAudio server at that period (--output pulse --period N; "default": no period
 //   given, so the program's own default and its steps up are measured), read from the null sink's monitor in
 //   64-frame fragments, timed on the steady clock; the reference is reference_pad, a bare SDL2 window and output at
 //   the same period (128 frames for "default"), pressed and keyed the same way once the panel has ended.
-// pipewire: the same on a private PipeWire with WirePlumber and its pulse server, the panel through the pulse
-//   server, the reference through SDL2's own PipeWire backend at the same quantum.
-// Options after "--" replace the program's output options (--output pipewire, once there is such an output).
+// pipewire: the same on a private PipeWire with WirePlumber and its pulse server, the panel as a node of PipeWire's
+//   own graph (--output pipewire --period N), the reference through SDL2's own PipeWire backend at the same quantum;
+//   pipewire-pulse: the same, the panel through PipeWire's pulse server (--output pulse --period N).
+// Options after "--" replace the program's output options.
 // jack: the JACK server runs at that period and the program plays to it, read by a JACK client of this tool
 //   connected to the program's ports and timed on JACK's frame clock (the action's jack_frame_time to the loud
 //   frame's place in its cycle); the reference is a bare JACK client of this tool that starts a click on a note-on
 //   in the cycle that brings it.
 // Each way is printed with its median, minimum and maximum, and its median's difference from and ratio to the
-// reference's at the same period; then the underruns that the program and the reference counted, and any step up
-// of the program's period.
+// reference's at the same period; then the underruns that the program counted, the bare SDL2 program's callbacks
+// late by more than two periods, and any step up of the program's period.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <pulse/error.h>
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -292,6 +294,39 @@ private:
     std::atomic<jack_nframes_t> m_lastLoudAt{0};
 };
 
+// What the pulse server keeps of each stream that plays to it, as pactl says: the stream's own buffer and the sink's
+// latency, per application. The part of press-to-sound that is buffering, read from the server rather than guessed.
+void printServerBuffers(const char* when)
+{
+    FILE* pipe = ::popen("pactl list sink-inputs 2>/dev/null", "r");
+    if (!pipe)
+        return;
+    // Each input's block gives its latencies before its properties, and so its name.
+    std::string name;
+    long buffer = -1;
+    long sink = -1;
+    const auto print = [&] {
+        if (sink >= 0)
+            std::printf("%s, at the server: \"%s\" buffer %.2f ms, sink %.2f ms\n", when, name.c_str(),
+                        buffer / 1000.0, sink / 1000.0);
+        name.clear();
+        buffer = sink = -1;
+    };
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char value[256];
+        if (std::strncmp(line, "Sink Input #", 12) == 0)
+            print();
+        else if (std::sscanf(line, " application.name = \"%255[^\"]\"", value) == 1)
+            name = value;
+        else if (std::sscanf(line, " Buffer Latency: %ld usec", &buffer) == 1 ||
+                 std::sscanf(line, " Sink Latency: %ld usec", &sink) == 1)
+            continue;
+    }
+    print();
+    ::pclose(pipe);
+}
+
 struct Figures {
     std::vector<double> ms;
     int missed = 0;
@@ -315,7 +350,9 @@ int main(int argc, char** argv)
     const int jackPeriod = argc > 2 && !programDefault ? std::atoi(argv[2]) : 128;
     const std::string stack = argc > 3 ? argv[3] : "pulse";
     const bool onJack = stack == "jack";
-    const bool onPipeWire = stack == "pipewire";
+    const bool onPipeWire = stack == "pipewire" || stack == "pipewire-pulse";
+    // The panel's own output on this stack: PipeWire's graph itself, or a pulse server.
+    const QString output = stack == "pipewire" ? "pipewire" : "pulse";
     QStringList programOptions;
     bool optionsGiven = false;
     for (int i = 4; i < argc; ++i) {
@@ -328,7 +365,9 @@ int main(int argc, char** argv)
         programOptions << QString::fromLocal8Bit(argv[i]);
     }
     if ((stack != "pulse" && !onJack && !onPipeWire) || (argc > 4 && !optionsGiven) || jackPeriod <= 0) {
-        std::fprintf(stderr, "usage: trigger_latency [ROUNDS] [PERIOD|default] [pulse|pipewire|jack] [-- OPTIONS]\n");
+        std::fprintf(stderr,
+                     "usage: trigger_latency [ROUNDS] [PERIOD|default] [pulse|pipewire|pipewire-pulse|jack] "
+                     "[-- OPTIONS]\n");
         return 2;
     }
     // The private server follows the stack named here: PipeWire with WirePlumber and its pulse server, or PulseAudio.
@@ -356,8 +395,8 @@ int main(int argc, char** argv)
 
     QStringList arguments = programOptions;
     if (!optionsGiven && !onJack)
-        arguments = programDefault ? QStringList{"--output", "pulse"}
-                                   : QStringList{"--output", "pulse", "--period", QString::number(jackPeriod)};
+        arguments = programDefault ? QStringList{"--output", output}
+                                   : QStringList{"--output", output, "--period", QString::number(jackPeriod)};
     if (!session.startProgram(arguments))
         return 1;
     PanelProgram& program = session.program();
@@ -449,6 +488,13 @@ int main(int argc, char** argv)
          {}},
     };
     measure(ways);
+    if (!onJack) {
+        // A press first, so that the stream plays rather than rests while the server is asked.
+        x.pressKey("1");
+        std::this_thread::sleep_for(100ms);
+        printServerBuffers("panel");
+        x.pressKey("1");
+    }
     std::fprintf(stderr, "the panel is measured; now the reference\n");
     session.endProgram();
     const std::string said = program.standardError();
@@ -478,16 +524,20 @@ int main(int argc, char** argv)
         references.push_back({"bare SDL2, key", [&] { x.pressKey("1"); }, 0, {}});
     }
     measure(references);
+    if (!onJack)
+        printServerBuffers("reference");
+    std::string referenceSaid;
     if (bare.state() != QProcess::NotRunning) {
         bare.terminate();
         bare.waitForFinished(5000);
+        referenceSaid = bare.readAllStandardOutput().toStdString();
     }
 
+    const std::string heardWhere =
+        onJack ? "sound on JACK, read by a JACK client on the frame clock"
+               : "sound on the null sink (" + arguments.join(' ').toStdString() + "), read at its monitor";
     std::printf("program: %s; %s; period %d frames (%.1f ms); sample reaches the threshold after %.2f ms\n",
-                PAD_PROGRAM,
-                onJack ? "sound on JACK, read by a JACK client on the frame clock"
-                       : "sound on the pulse sink (--output pulse --period N), read at its monitor",
-                jackPeriod, jackPeriod * 1000.0 / 44100, onset * 1000);
+                PAD_PROGRAM, heardWhere.c_str(), jackPeriod, jackPeriod * 1000.0 / 44100, onset * 1000);
     const Way& floor = references.front();
     const auto print = [&](const Way& way) {
         std::printf("%-26s median %6.2f ms (min %6.2f, max %6.2f) over %zu, %d missed; %+.2f ms, %.2f x the "
@@ -503,6 +553,9 @@ int main(int argc, char** argv)
     // What the program counted itself, and each step up of its period, in its own words.
     const Dropouts counted = dropouts(said);
     std::printf("program: %lld underruns, %lld frames waited for decoding\n", counted.underruns, counted.framesWaited);
+    // The bare SDL2 program's own count, of callbacks late enough to have let its stream run dry.
+    if (!referenceSaid.empty())
+        std::printf("%s", referenceSaid.c_str());
     for (std::size_t at = said.find("period raised"); at != std::string::npos; at = said.find("period raised", at + 1))
         std::printf("program: %s\n",
                     said.substr(said.rfind('\n', at) + 1, said.find('\n', at) - said.rfind('\n', at) - 1).c_str());

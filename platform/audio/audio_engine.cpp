@@ -55,12 +55,14 @@ AudioEngine::~AudioEngine()
 }
 
 std::unique_ptr<AudioEngine> AudioEngine::openDefaultOutput(
-    int slots, int period, const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first)
+    int slots, int period, const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first,
+    OutputKind output)
 {
     OutputChoice choice;
     choice.period = period > 0 ? period : PreferredPeriod;
     choice.stepUp = period <= 0;
     choice.maxPeriod = LastStepPeriod;
+    choice.first = output;
     auto engine = std::make_unique<AudioEngine>(std::make_unique<ReconnectingOutput>(choice, first), slots);
     // The recorder can take what this engine plays (see MixTap).
     engine->voiceMixer().setTap(&MixTap::program());

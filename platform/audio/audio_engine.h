@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/output_kind.h"
 #include "platform/audio/voice.h"
 #include "platform/threads.h"
 
@@ -33,10 +34,12 @@ public:
     // and ending, and one line on standard error says why there is no sound. A lost output is opened again when it
     // is back (see ReconnectingOutput). The stream runs at the default sink's own rate. period 0: 128 frames,
     // raised to 256 and then 512 after repeated underruns; a period given is kept, whatever happens.
-    // `first` is tried before the desktop's output, once, at start (see ReconnectingOutput::FirstChoice).
+    // `first` is tried before the desktop's output, once, at start (see ReconnectingOutput::FirstChoice); `output`
+    // is the desktop output tried before the others.
     static std::unique_ptr<AudioEngine> openDefaultOutput(
         int slots = DefaultSlots, int period = 0,
-        const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first = {});
+        const std::function<std::unique_ptr<AudioDevice>(std::string& why)>& first = {},
+        OutputKind output = OutputKind::Auto);
 
     // [any] Fixed for the engine's life.
     int slots() const;

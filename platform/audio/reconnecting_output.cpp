@@ -3,9 +3,11 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 
 #include "platform/audio/voice_mixer.h"
+#include "platform/audio/pipewire_output.h"
 #include "platform/audio/pulse_output.h"
 #include "platform/audio/sdl_device.h"
 #include "platform/audio/silent_clock_device.h"
@@ -16,7 +18,6 @@ namespace {
 
 constexpr auto CheckEvery = std::chrono::milliseconds(250);
 constexpr auto RetryEvery = std::chrono::seconds(1);
-constexpr auto RestAfter = std::chrono::seconds(1);
 // Heard underruns three times within half a minute raise the period one step: one dropout is a hiccup of the
 // machine, a few in half a minute mean the period is too small for it.
 constexpr UnderrunPolicy::Settings StepPolicy{3, std::chrono::seconds(30), std::chrono::milliseconds(100)};
@@ -41,28 +42,74 @@ void say(const std::string& line)
     std::fprintf(stderr, "padsampler: %s\n", line.c_str());
 }
 
+const char* nameOf(OutputKind kind)
+{
+    switch (kind) {
+    case OutputKind::Jack:
+        return "jack";
+    case OutputKind::PipeWire:
+        return "pipewire";
+    case OutputKind::Pulse:
+        return "pulse";
+    case OutputKind::Sdl:
+        return "sdl";
+    case OutputKind::Auto:
+        break;
+    }
+    return "auto";
+}
+
 }  // namespace
 
-// rate 0: the sink's own. Each kind is tried in turn; a new kind of output goes before the pulse stream.
-std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::string& sink, std::string& error)
+// rate 0: the sink's own.
+std::unique_ptr<AudioDevice> ReconnectingOutput::openKind(OutputKind kind, int rate, const std::string& sink,
+                                                          std::string& error, bool& pulseAnswered)
 {
     const int period = m_period.load();
-    std::string pulseError;
-    bool serverAnswered = false;
-    if (auto pulse = PulseOutput::open(rate, period, sink, &m_cancel, pulseError, serverAnswered))
+    switch (kind) {
+    case OutputKind::PipeWire:
+        return PipeWireOutput::open(rate, period, &m_cancel, error);
+    case OutputKind::Pulse: {
+        bool answered = false;
+        auto pulse = PulseOutput::open(rate, period, sink, &m_cancel, error, answered);
+        pulseAnswered = pulseAnswered || answered;
         return pulse;
-    // A pulse server that answers but has no sink for us (one unloaded or unplugged) is waited for: SDL would only
-    // reach the same server, and its pulse driver crashes when the server has no sink.
-    if (serverAnswered || m_cancel.load()) {
-        error = pulseError;
-        return nullptr;
     }
-    const int sdlPeriod = m_choice.stepUp ? std::max(period, SdlMinPeriod) : period;
-    // SDL converts to the rate asked for when the mix already runs; a fresh engine takes the device's own.
-    if (auto sdl = SdlDevice::open(rate == 0 ? FallbackRate : rate, sdlPeriod, rate == 0, error))
-        return sdl;
-    if (error.empty())
-        error = pulseError;
+    case OutputKind::Sdl: {
+        const int sdlPeriod = m_choice.stepUp ? std::max(period, SdlMinPeriod) : period;
+        // SDL converts to the rate asked for when the mix already runs; a fresh engine takes the device's own.
+        return SdlDevice::open(rate == 0 ? FallbackRate : rate, sdlPeriod, rate == 0, error);
+    }
+    case OutputKind::Jack:
+    case OutputKind::Auto:
+        break;
+    }
+    return nullptr;
+}
+
+// Each kind is tried in turn, the player's first; a new kind of output goes into the order here.
+std::unique_ptr<AudioDevice> ReconnectingOutput::openReal(int rate, const std::string& sink, std::string& error,
+                                                          OutputKind skip)
+{
+    OutputKind order[] = {m_choice.first, OutputKind::PipeWire, OutputKind::Pulse, OutputKind::Sdl};
+    bool pulseAnswered = false;
+    error.clear();
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        const OutputKind kind = order[i];
+        const bool again = std::find(order, order + i, kind) != order + i;
+        // A pulse server that answers but has no sink for us (one unloaded or unplugged) is waited for: SDL would
+        // only reach the same server, and its pulse driver crashes when the server has no sink.
+        const bool desktop = kind != OutputKind::Auto && kind != OutputKind::Jack;
+        if (!desktop || kind == skip || again || (kind == OutputKind::Sdl && pulseAnswered))
+            continue;
+        std::string why;
+        if (auto device = openKind(kind, rate, sink, why, pulseAnswered))
+            return device;
+        if (m_cancel.load())
+            return nullptr;
+        if (error.empty() || kind == OutputKind::Sdl)
+            error = why;
+    }
     return nullptr;
 }
 
@@ -74,8 +121,17 @@ ReconnectingOutput::ReconnectingOutput(OutputChoice choice, const FirstChoice& f
     snd_lib_error_set_handler(&quietAlsa);
     std::string error;
     std::unique_ptr<AudioDevice> real = first ? first(error) : nullptr;
+    // An output asked for that is not there is said once; the others play rather than none.
+    const OutputKind asked = m_choice.first;
+    if (!real && asked != OutputKind::Auto && asked != OutputKind::Jack) {
+        bool pulseAnswered = false;
+        real = openKind(asked, 0, {}, error, pulseAnswered);
+        if (!real && !m_cancel.load())
+            say(std::string("--output ") + nameOf(asked) + ": " + (error.empty() ? "not there" : error) +
+                "; trying the other outputs");
+    }
     if (!real)
-        real = openReal(0, {}, error);
+        real = openReal(0, {}, error, asked);
     if (real) {
         m_rate = real->sampleRate();
         m_current = std::move(real);
@@ -181,6 +237,7 @@ void ReconnectingOutput::restIfIdle()
                       m_mixer->tapListening();
     State resting = State::Resting;
     if (busy) {
+        m_lastBusyNs = nowNs();
         if (m_state.compare_exchange_strong(resting, State::Real)) {
             m_restChanged = true;
             m_current->wake();
@@ -190,7 +247,8 @@ void ReconnectingOutput::restIfIdle()
     State real = State::Real;
     if (!m_state.compare_exchange_strong(real, State::Resting))
         return;
-    if (nowNs() - m_lastWakeNs.load() < std::chrono::duration_cast<std::chrono::nanoseconds>(RestAfter).count()) {
+    const int64_t quietSince = std::max(m_lastWakeNs.load(), m_lastBusyNs);
+    if (nowNs() - quietSince < std::chrono::duration_cast<std::chrono::nanoseconds>(m_choice.restAfter).count()) {
         m_state = State::Real;
         return;
     }

@@ -2,8 +2,9 @@
 // The desktop's output, kept alive: when the sound server goes away (killed, restarted, a device unplugged) the mix
 // goes on on a silent clock, so pads still end and the panel stays true, and the output is opened again as soon as
 // the server is back, without a restart of the program. The same happens when no output opened at start.
-// The output is a PulseAudio stream where a pulse server runs (PulseAudio, PipeWire), SDL's default otherwise; a
-// stream that can rest is rested after a second with nothing playing and woken by the next start.
+// The output is a node of PipeWire's graph where its daemon runs, a PulseAudio stream where a pulse server runs, SDL's
+// default otherwise (the kind the player asked for first); a stream that can rest is rested after ten seconds with
+// nothing playing and woken by the next start.
 // Repeated underruns that a player could hear raise the period step by step, unless the player fixed the period;
 // which ones count is UnderrunPolicy's, whatever the device.
 
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/output_kind.h"
 #include "platform/audio/underrun_policy.h"
 
 namespace pad {
@@ -26,6 +28,11 @@ struct OutputChoice {
     int period = 128;     // frames asked for at first
     bool stepUp = true;   // raise the period after repeated underruns (false: the player fixed it)
     int maxPeriod = 512;  // the last step
+    // Tried before the other desktop outputs, at start and at every reopen (JACK's goes through FirstChoice).
+    OutputKind first = OutputKind::Auto;
+    // Silence this long (nothing playing, no start) rests the stream. A pause between phrases keeps it running: a
+    // start on a resting stream waits for the server to take it back: 1 ms more on a pulse server, 4-6 ms on PipeWire.
+    std::chrono::milliseconds restAfter = std::chrono::seconds(10);
 };
 
 class ReconnectingOutput : public AudioDevice {
@@ -73,9 +80,13 @@ public:
 
 private:
     void supervise();
-    // The real outputs in the order they are tried; null with the reason when none opens. Add a new kind here.
-    // sink: where a pulse stream goes, empty for the default.
-    std::unique_ptr<AudioDevice> openReal(int rate, const std::string& sink, std::string& error);
+    // The real outputs in the order they are tried, but `skip`; null with the reason when none opens. Add a new kind
+    // here. sink: where a pulse stream goes, empty for the default.
+    std::unique_ptr<AudioDevice> openReal(int rate, const std::string& sink, std::string& error,
+                                          OutputKind skip = OutputKind::Auto);
+    // One kind; pulseAnswered: a pulse server answered (though it may have given no stream).
+    std::unique_ptr<AudioDevice> openKind(OutputKind kind, int rate, const std::string& sink, std::string& error,
+                                          bool& pulseAnswered);
     void restIfIdle();
     void stepUpIfUnderrun();
     bool lookAtUnderruns();
@@ -92,6 +103,7 @@ private:
     std::condition_variable m_wake;
     std::unique_ptr<AudioDevice> m_current;  // Pending: the real output not yet started
     std::atomic<int64_t> m_lastWakeNs{0};
+    int64_t m_lastBusyNs = 0;  // supervisor: its last look that found something playing
     // The stream went to rest or woke from it since the supervisor's last look at the underruns.
     std::atomic<bool> m_restChanged{false};
 

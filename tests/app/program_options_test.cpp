@@ -30,7 +30,7 @@ TEST(ProgramOptions, NoWordsKeepEveryDefault)
     EXPECT_TRUE(parsed.error.empty());
     EXPECT_FALSE(parsed.helpAsked);
     EXPECT_EQ(parsed.options.period, 0);
-    EXPECT_FALSE(parsed.options.pulseOutputOnly);
+    EXPECT_EQ(parsed.options.output, OutputKind::Auto);
     EXPECT_FALSE(parsed.options.recordMix);
     EXPECT_TRUE(parsed.options.velocity);
     EXPECT_EQ(parsed.options.kitFolder, "");
@@ -91,9 +91,24 @@ TEST(ProgramOptions, PeriodFromTheWordsOrTheEnvironment)
 
 TEST(ProgramOptions, OutputChoice)
 {
-    EXPECT_TRUE(parse({"--output", "pulse"}).options.pulseOutputOnly);
-    EXPECT_TRUE(parse({"--output=pulse"}).options.pulseOutputOnly);
-    EXPECT_FALSE(parse({"--output", "auto"}).options.pulseOutputOnly);
+    struct Case {
+        std::vector<std::string> words;
+        OutputKind output;
+    };
+    const Case cases[] = {
+        {{"--output", "auto"}, OutputKind::Auto},
+        {{"--output", "jack"}, OutputKind::Jack},
+        {{"--output", "pipewire"}, OutputKind::PipeWire},
+        {{"--output=pulse"}, OutputKind::Pulse},
+        {{"--output", "sdl"}, OutputKind::Sdl},
+        // The last one given counts.
+        {{"--output", "sdl", "--period", "64", "--output", "pipewire"}, OutputKind::PipeWire},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.words);
+        EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_EQ(parsed.options.output, c.output) << c.words.back();
+    }
 }
 
 TEST(ProgramOptions, RecordMixIsASwitch)
@@ -154,6 +169,8 @@ TEST(ProgramOptions, WordsNotUnderstoodStartNothing)
         {{"--period", "8192"}, {}, "from 16 to 4096"},
         {{}, {{"PADSAMPLER_PERIOD", "fast"}}, "PADSAMPLER_PERIOD"},
         {{"--output", "alsa"}, {}, "\"alsa\""},
+        {{"--output", "PipeWire"}, {}, "auto, jack, pipewire, pulse or sdl"},
+        {{"--output"}, {}, "--output needs a value"},
         {{"--kit"}, {}, "--kit needs a value"},
         {{"--kit="}, {}, "--kit needs a folder"},
         {{"--loud"}, {}, "unknown option \"--loud\""},

@@ -43,7 +43,7 @@ TEST(OutputRecovery, PadsGoOnWhileTheServerIsAwayAndSoundComesBackWithIt)
 
     ASSERT_TRUE(server.run("start"));
     EXPECT_TRUE(within(5000ms, [&] { return output.sounding(); })) << "the output did not come back";
-    EXPECT_NE(output.describe().find("pulseaudio"), std::string::npos) << output.describe();
+    EXPECT_NE(output.describe().find(PrivateServer::defaultOutputWord()), std::string::npos) << output.describe();
     // And it is heard again at the new server's sink.
     MonitorRecording monitor(1.0);
     std::this_thread::sleep_for(300ms);

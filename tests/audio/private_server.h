@@ -27,11 +27,22 @@ public:
         return std::system(command.c_str()) == 0;
     }
     void kill() const { signal("KILL"); }
-    // SIGSTOP, SIGCONT: a server that hangs, and comes back.
+    // SIGSTOP, SIGCONT: a server that hangs, and comes back. On PipeWire the server is its daemon too (daemon.pid),
+    // which a native stream talks to, and its pulse server (server.pid).
     void signal(const char* name) const
     {
-        std::system(("kill -" + std::string(name) + " $(cat '" + m_state + "/server.pid') 2>/dev/null").c_str());
+        std::system(("kill -" + std::string(name) + " $(cat '" + m_state + "/server.pid' '" + m_state +
+                     "/daemon.pid' 2>/dev/null) 2>/dev/null")
+                        .c_str());
     }
+    // The stack this run's servers are (PAD_SOUND_STACK).
+    static bool onPipeWire()
+    {
+        const char* stack = std::getenv("PAD_SOUND_STACK");
+        return stack && std::string(stack) == "pipewire";
+    }
+    // What the default output's describe() starts with on this stack: the native node on PipeWire.
+    static const char* defaultOutputWord() { return onPipeWire() ? "pipewire output" : "pulseaudio output"; }
     bool pactl(const std::string& arguments) const
     {
         return std::system(("pactl " + arguments + " >/dev/null 2>&1").c_str()) == 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,13 +30,25 @@ bool serverConfigured()
     return std::getenv("PULSE_SERVER") != nullptr;
 }
 
-// The two outputs the engine can play through: the default (a PulseAudio stream where a server runs) and SDL's.
-enum class Output { Default, Sdl };
+// The outputs the engine can play through: the default (PipeWire's own graph on the PipeWire stack, a PulseAudio
+// stream on PulseAudio), the pulse server's as asked for with --output pulse, and SDL's.
+enum class Output { Default, Pulse, Sdl };
+
+// What each one's describe() says it is.
+std::string expectedOutput(Output output)
+{
+    const char* stack = std::getenv("PAD_SOUND_STACK");
+    if (output == Output::Default && stack && std::string(stack) == "pipewire")
+        return "pipewire output";
+    return "pulseaudio";
+}
 
 std::unique_ptr<AudioEngine> openOutput(Output output)
 {
     if (output == Output::Default)
         return AudioEngine::openDefaultOutput();
+    if (output == Output::Pulse)
+        return AudioEngine::openDefaultOutput(AudioEngine::DefaultSlots, 0, {}, OutputKind::Pulse);
     std::string error;
     auto sdl = SdlDevice::open(44100, 256, true, error);
     EXPECT_TRUE(sdl) << error;
@@ -54,9 +67,10 @@ TEST_P(ToneTest, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
 
     auto engine = openOutput(GetParam());
     ASSERT_TRUE(engine);
-    EXPECT_NE(engine->device().describe().find("pulseaudio"), std::string::npos) << engine->device().describe();
-    // 128 frames on the pulse stream until underruns raise it; SDL's driver keeps 256.
-    EXPECT_EQ(engine->device().periodFrames(), GetParam() == Output::Default ? 128 : 256);
+    EXPECT_NE(engine->device().describe().find(expectedOutput(GetParam())), std::string::npos)
+        << engine->device().describe();
+    // 128 frames on the stream until underruns raise it; SDL's driver keeps 256.
+    EXPECT_EQ(engine->device().periodFrames(), GetParam() == Output::Sdl ? 256 : 128);
     MonitorRecording monitor(2.5);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     MediaPlayer player(*engine, 0);
@@ -83,8 +97,12 @@ TEST_P(ToneTest, AToneFromTheEngineArrivesAtTheSinkAtItsLevelAndPitch)
     RecordProperty("frames_waited", std::to_string(engine->voiceMixer().starvedFrames()));
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundServer, ToneTest, ::testing::Values(Output::Default, Output::Sdl),
-                         [](const auto& info) { return info.param == Output::Default ? "DefaultOutput" : "Sdl"; });
+INSTANTIATE_TEST_SUITE_P(SoundServer, ToneTest, ::testing::Values(Output::Default, Output::Pulse, Output::Sdl),
+                         [](const auto& info) {
+                             return info.param == Output::Default ? "DefaultOutput"
+                                    : info.param == Output::Pulse ? "PulseAsked"
+                                                                  : "Sdl";
+                         });
 
 TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
 {
@@ -118,6 +136,32 @@ TEST(SoundServer, AnIdleOutputRestsAndTheNextStartWakesIt)
         ++start;
     ASSERT_LT(start + 11025, static_cast<long>(recorded.size() / 2)) << "the woken output played nothing";
     EXPECT_NEAR(rms(recorded, 0, start + 2205, start + 11025), 0.5 / std::sqrt(2.0), 0.01);
+}
+
+// A stream that has played keeps running through a pause, so that the next start does not wait for a wake, and
+// rests once the silence lasts longer than the choice says.
+TEST(SoundServer, AfterPlayingTheOutputRunsThroughAPauseAndRestsAfterALongerOne)
+{
+    if (!serverConfigured())
+        GTEST_SKIP() << "no sound server in this environment (the test command starts one)";
+    TempFolder files;
+    const std::string path = files.path("tone.wav");
+    writeSound(path, 44100, 2, 4410, sine(1000.0, 0.5));
+    OutputChoice choice;
+    choice.restAfter = std::chrono::milliseconds(2000);
+    AudioEngine engine(std::make_unique<ReconnectingOutput>(choice));
+    auto& output = dynamic_cast<ReconnectingOutput&>(engine.device());
+    MediaPlayer player(engine, 0);
+    player.setURL(path);
+    for (int i = 0; i < 300 && player.playState() == MediaPlayer::Playing; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(player.playState(), MediaPlayer::Stopped) << "the tone never ended";
+    // Well within the pause: the supervisor cannot have seen two seconds of silence yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(output.resting()) << "rested within the pause";
+    for (int i = 0; i < 500 && !output.resting(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(output.resting()) << "still running after the longer silence: " << output.describe();
 }
 
 // Runs the small player program; each stall stops the whole process for that long, half a second apart, which
@@ -227,14 +271,16 @@ TEST(SoundServer, RestingBetweenTapsIsNoDropout)
 
 TEST(SoundServer, WithoutAnOutputTheEngineRunsOnItsOwnClock)
 {
-    // A server that is not there and a driver that does not exist stand for a machine without sound.
+    // Servers that are not there and a driver that does not exist stand for a machine without sound.
     const std::string server = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
     ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+    ::setenv("PIPEWIRE_REMOTE", "no-such-pipewire-daemon", 1);
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();
     auto engine = AudioEngine::openDefaultOutput();
     const std::string said = ::testing::internal::GetCapturedStderr();
     ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("PIPEWIRE_REMOTE");
     if (server.empty())
         ::unsetenv("PULSE_SERVER");
     else

@@ -1,6 +1,6 @@
 // The period a player sets on the command line or in the environment reaches the program's stream: the sound
-// server's own account of the stream's buffer (pactl) grows with it. A period given is never stepped up, so the
-// figures do not move with the machine's load.
+// server's own account of the stream's buffer (pactl) grows with it, or on PipeWire the latency its node asks for. A
+// period given is never stepped up, so the figures do not move with the machine's load.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -28,6 +28,24 @@ long bufferLatencyUs()
     return us;
 }
 
+// The node.latency of the program's node as PipeWire's daemon holds it ("512/48000"); empty when there is none.
+std::string nodeLatency()
+{
+    std::string latency;
+    if (FILE* pipe = ::popen("pw-dump 2>/dev/null | python3 -c 'import json, sys\n"
+                             "for o in json.load(sys.stdin):\n"
+                             "    p = (o.get(\"info\") or {}).get(\"props\") or {}\n"
+                             "    if p.get(\"application.name\") == \"Pad Sampler\" and \"node.latency\" in p:\n"
+                             "        print(p[\"node.latency\"])'",
+                             "r")) {
+        char line[128];
+        if (std::fgets(line, sizeof line, pipe))
+            latency = std::string(line).substr(0, std::string(line).find('\n'));
+        ::pclose(pipe);
+    }
+    return latency;
+}
+
 class OutputPeriod : public PanelOnPrivateServers {};
 
 TEST_F(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
@@ -45,8 +63,9 @@ TEST_F(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
         {"option 512", nullptr, {"--period", "512"}, true},
         {"option 128 over variable 512", "512", {"--period", "128"}, false},
     };
-    if (const char* stack = std::getenv("PAD_SOUND_STACK"); stack && std::string(stack) == "pipewire")
-        GTEST_SKIP() << "PipeWire's pulse server gives no buffer latency for a stream, which is what this reads";
+    // PipeWire's pulse server gives no buffer latency for a stream; the program's own node there says its period.
+    const char* stack = std::getenv("PAD_SOUND_STACK");
+    const bool onPipeWire = stack && std::string(stack) == "pipewire";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PanelProgram& program = newProgram();
@@ -56,6 +75,14 @@ TEST_F(OutputPeriod, TheOptionAndTheVariableReachTheStreamAndTheOptionWins)
         ASSERT_TRUE(program.start()) << program.standardError();
         x.click(padButton(1));  // a stream that plays, not one that rests
         ASSERT_TRUE(x.ping(program.window(), std::chrono::seconds(10)));
+        if (onPipeWire) {
+            const std::string latency = nodeLatency();
+            std::printf("%s: the node asks for %s\n", c.name, latency.c_str());
+            EXPECT_EQ(latency, c.large ? "512/48000" : "128/48000") << program.standardError();
+            x.click(centreOf("Command18"));
+            EXPECT_TRUE(program.endsWithin(30000)) << program.standardError();
+            continue;
+        }
         const long us = bufferLatencyUs();
         std::printf("%s: the server keeps %ld us of the stream\n", c.name, us);
         ASSERT_GT(us, 0) << "no stream at the server:\n" << program.standardError();

@@ -35,12 +35,15 @@ void PrivateSoundServer::stop() const
 
 void PrivateSoundServer::kill() const
 {
-    std::system(("kill -9 $(cat '" + m_state + "/server.pid') 2>/dev/null").c_str());
+    signal("KILL");
 }
 
+// On PipeWire the server is its daemon too (daemon.pid), which the program's own stream talks to.
 void PrivateSoundServer::signal(const char* name) const
 {
-    std::system(("kill -" + std::string(name) + " $(cat '" + m_state + "/server.pid') 2>/dev/null").c_str());
+    std::system(("kill -" + std::string(name) + " $(cat '" + m_state + "/server.pid' '" + m_state +
+                 "/daemon.pid' 2>/dev/null) 2>/dev/null")
+                    .c_str());
 }
 
 bool PrivateSoundServer::pactl(const std::string& arguments) const

@@ -13,7 +13,7 @@ public:
 
     bool start() const;
     void stop() const;
-    // kill -9: the server ends without a word to its clients.
+    // kill -9: the server ends without a word to its clients (on PipeWire: its daemon and its pulse server).
     void kill() const;
     // SIGSTOP and SIGCONT: a server that hangs, and one that comes back.
     void signal(const char* name) const;
