@@ -42,8 +42,6 @@ public:
     virtual int sinkRate() { return 0; }
     // Not the audio thread: the name of the sink the device plays on, where it has one; empty otherwise.
     virtual std::string sinkName() { return {}; }
-    // [audio] Frames between the next one rendered and the speaker, where the device can tell; 0 otherwise.
-    virtual uint32_t outputLatencyFrames() const { return 0; }
 };
 
 }  // namespace pad

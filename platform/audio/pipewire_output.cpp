@@ -134,7 +134,8 @@ struct PipeWireOutput::Listeners {
         // Marked before the mixer is read, so that stop() either sees the mark or this sees no mixer.
         self->m_rendering.store(true);
         if (VoiceMixer* mixer = self->m_mixer.load())
-            mixer->render(samples, static_cast<int>(frames));
+            // The last cycle's delay: a start on the beat is placed where it will be heard.
+            mixer->render(samples, static_cast<int>(frames), self->m_latencyFrames.load(std::memory_order_relaxed));
         else
             std::memset(samples, 0, frames * FrameBytes);
         self->m_rendering.store(false);
