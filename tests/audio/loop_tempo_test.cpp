@@ -2,9 +2,11 @@
 // Loops that follow the tempo: stretched by the real Rubber Band on the loader, played by the real mixer on a manual
 // device. Turn lengths are measured from the output, by the onset of a click at the start of each turn.
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/loop_stretch.h"
@@ -137,7 +139,15 @@ TEST_F(LoopTempoTest, APadWhoseLoopModeComesJustAfterItsFileIsStretchedToo)
     p.setURL(path);
     p.settings.setMode("loop", true);
     settle();
-    const auto turns = turnsOf(render(6 * 58800));
+    // A mode settled after the start reaches the loader on its own time, and a manual device renders far faster
+    // than the clock: the turns are rendered once the loader has stretched the loop (10 s bound a hang).
+    std::vector<float> out = render(512);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine.loader().stretchedLoops() == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(engine.loader().stretchedLoops(), 1u) << "the loop was never stretched";
+    append(out, render(6 * 58800 - 512));
+    const auto turns = turnsOf(out);
     ASSERT_GE(turns.size(), 3u);
     // Whether the mode reached the loader before the start or after it, the loop is at its new length by the
     // second turn.

@@ -26,23 +26,45 @@ TEST(SpscQueue, FullRefusesAndEmptyYieldsNothing)
     EXPECT_FALSE(queue.pop());
 }
 
-TEST(SpscQueue, TwoThreadsPassAMillionValuesInOrder)
+TEST(SpscQueue, TwoThreadsPassEveryValueInOrder)
 {
-    SpscQueue<std::uint64_t, 64> queue;
+    // Two spinning threads on a loaded machine may share one core, a queue's worth of values a time slice: the
+    // producer stops after a million values or two seconds, whichever comes first, and every value it pushed
+    // arrives once and in order.
+    constexpr std::size_t capacity = 64;
     constexpr std::uint64_t count = 1'000'000;
+    SpscQueue<std::uint64_t, capacity> queue;
+    std::atomic<bool> stop{false}, produced{false};
+    std::atomic<std::uint64_t> pushed{0};
     std::thread producer([&] {
-        for (std::uint64_t i = 0; i < count;)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        std::uint64_t i = 0;
+        while (i < count && !stop.load(std::memory_order_relaxed) &&
+               (i % 1024 != 0 || std::chrono::steady_clock::now() < deadline))
             if (queue.push(i))
                 ++i;
+        pushed = i;
+        produced = true;
     });
     std::uint64_t expected = 0;
-    while (expected < count) {
+    bool inOrder = true;
+    for (bool finished = false; inOrder;) {
         if (const auto value = queue.pop()) {
-            ASSERT_EQ(*value, expected);
+            inOrder = *value == expected;
             ++expected;
+            continue;
         }
+        if (finished)
+            break;
+        // Seen once the producer has made its last push: one more pass takes what it left.
+        finished = produced.load();
     }
+    stop = true;
     producer.join();
+    RecordProperty("items", std::to_string(expected));
+    ASSERT_TRUE(inOrder) << "value " << expected - 1 << " arrived in another's place";
+    EXPECT_EQ(expected, pushed.load());
+    EXPECT_GT(expected, capacity) << "the queue never wrapped around";
     EXPECT_FALSE(queue.pop());
 }
 

@@ -165,12 +165,15 @@ std::string DesktopSession::startProgram(const QString& program)
     m_program.start(program, m_options.programArguments);
     if (!m_program.waitForStarted(ServerStartMs))
         return "the program did not start: " + m_program.errorString().toStdString();
+    // The panel is the program's window that is transient for none: a message box shown at the start (a set that
+    // cannot be opened) may be mapped with it and listed before it.
+    m_panelWindow.clear();
     const bool shown = pollUntil(
         [&] {
-            const QStringList windows = programWindows();
-            if (!windows.isEmpty())
-                m_panelWindow = windows.front();
-            return m_program.state() == QProcess::NotRunning || !windows.isEmpty();
+            for (const QString& window : programWindows())
+                if (windowProperty(window, "WM_TRANSIENT_FOR").contains("not found"))
+                    m_panelWindow = window;
+            return m_program.state() == QProcess::NotRunning || !m_panelWindow.isEmpty();
         },
         WindowShowsMs, 50);
     if (!shown || m_program.state() == QProcess::NotRunning)

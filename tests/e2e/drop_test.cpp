@@ -33,11 +33,6 @@ constexpr double Amplitude = 0.5;
 // Bounds against a hang for one answer of the panel, and for the drag's end.
 constexpr int AnswersWithinMs = 20000;
 
-long frames(double seconds)
-{
-    return static_cast<long>(seconds * 44100);
-}
-
 // The source's top left corner: on the light-blue area beyond the 1000 x 800 picture, clear of every control.
 const QPoint SourceAt{1100, 60};
 const QPoint SourceCentre{1160, 100};

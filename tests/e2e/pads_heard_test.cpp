@@ -16,17 +16,11 @@ namespace pad::test {
 namespace {
 
 constexpr double Silence = 1e-3;
-constexpr double StartGain = 0.25;
 
 void sleepFor(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
-long frames(double seconds)
-{
-    return static_cast<long>(seconds * 44100);
-}
-
 class PadsHeardTest : public HeardPanelTest {
 protected:
     SampleFacts padSample(int n) { return readSample(programFolder() + "/S" + std::to_string(n) + ".mp3"); }

@@ -18,6 +18,8 @@ namespace pad::test {
 
 // Bounds against a hang for what a person sees change on the panel: far above a repaint's time.
 inline constexpr int ShowsWithinMs = 8000;
+// A pad's gain at the start volume, 50: a quarter.
+inline constexpr double StartGain = 0.25;
 
 class PanelTest : public ::testing::Test {
 protected:

@@ -12,8 +12,6 @@
 namespace pad::test {
 namespace {
 
-constexpr double StartGain = 0.25;
-
 using PressHeardTest = HeardPanelTest;
 
 // Whether "rec" shows a caption: pixels inside its face that are neither of its two plain colours.

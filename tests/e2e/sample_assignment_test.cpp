@@ -18,22 +18,6 @@ constexpr double PadTone = 1234.0;
 constexpr double BackgroundTone = 660.0;
 constexpr double Amplitude = 0.5;
 
-long frames(double seconds)
-{
-    return static_cast<long>(seconds * 44100);
-}
-
-// Whether the stretch crosses zero at the tone's rate, within 1 %, in at least six of its eighths: a steady tone,
-// not a drum. Two eighths may go wrong where a starved output on a loaded machine leaves a gap.
-bool steadyTone(const std::vector<float>& stereo, double hz, long from, long to)
-{
-    const long part = (to - from) / 8;
-    int steady = 0;
-    for (long start = from; part > 0 && start + part <= to; start += part)
-        steady += std::fabs(zeroCrossingHz(stereo, 0, start, start + part, 44100) / hz - 1.0) <= 0.01;
-    return steady >= 6;
-}
-
 class SampleAssignmentTest : public HeardPanelTest {
 protected:
     void prepare() override

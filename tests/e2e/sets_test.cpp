@@ -27,21 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr double Tone = 900.0;
 
-long frames(double seconds)
-{
-    return static_cast<long>(seconds * 44100);
-}
-
-// The stretch crosses zero at the tone's rate, within 1 %, in at least six of its eighths: a steady tone.
-bool steadyTone(const std::vector<float>& stereo, double hz, long from, long to)
-{
-    const long part = (to - from) / 8;
-    int steady = 0;
-    for (long start = from; part > 0 && start + part <= to; start += part)
-        steady += std::fabs(zeroCrossingHz(stereo, 0, start, start + part, 44100) / hz - 1.0) <= 0.01;
-    return steady >= 6;
-}
-
 std::string contentsOf(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

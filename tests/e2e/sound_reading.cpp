@@ -10,6 +10,7 @@
 #include <cmath>
 #include <thread>
 
+#include "tests/audio/sound_files.h"
 #include "tests/e2e/desktop_session.h"
 
 namespace pad::test {
@@ -87,6 +88,15 @@ std::vector<float> listen(double seconds)
         return {};
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return capture.stop();
+}
+
+bool steadyTone(const std::vector<float>& stereo, double hz, long from, long to)
+{
+    const long part = (to - from) / 8;
+    int steady = 0;
+    for (long start = from; part > 0 && start + part <= to; start += part)
+        steady += std::fabs(zeroCrossingHz(stereo, 0, start, start + part, 44100) / hz - 1.0) <= 0.01;
+    return steady >= 6;
 }
 
 long frameCount(const std::vector<float>& stereo)

@@ -30,6 +30,16 @@ private:
 // Records the monitor for the given time (a measurement window, not a wait for a state).
 std::vector<float> listen(double seconds);
 
+// Frames of the monitor's recording (44.1 kHz) in the given time.
+inline long frames(double seconds)
+{
+    return static_cast<long>(seconds * 44100);
+}
+
+// Whether frames [from, to) cross zero at the tone's rate, within 1 %, in at least six of their eighths: a steady
+// tone, not a drum. Two eighths may go wrong where a starved output on a loaded machine leaves a gap.
+bool steadyTone(const std::vector<float>& stereo, double hz, long from, long to);
+
 // The louder channel's peak, and each channel's RMS, over frames [from, to) of interleaved stereo.
 double loudest(const std::vector<float>& stereo, long from = 0, long to = -1);
 double channelRms(const std::vector<float>& stereo, int channel, long from = 0, long to = -1);

@@ -4,18 +4,31 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace pad::test {
 
 MidiServer::MidiServer(int period)
 {
-    // Released by the kernel should the test crash.
+    // Released by the kernel should the test crash. A holder that keeps it for longer than a test takes (another
+    // run's benchmark, a server kept running by hand) opened its clients long ago, which is what trips libjack:
+    // past that wait the test goes on beside it rather than run into its timeout.
     m_lock = ::open("/tmp/padsampler-midi-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_lock >= 0)
-        ::flock(m_lock, LOCK_EX);
+    if (m_lock >= 0) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                std::fprintf(stderr, "the MIDI tests' lock was held elsewhere for 30 s: going on beside its holder\n");
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
     if (period == 0 && std::getenv("JACK_DEFAULT_SERVER"))
         return;
     if (const char* shared = std::getenv("PAD_JACK_SERVER"); period == 0 && shared && *shared) {

@@ -6,6 +6,7 @@
 // starts.
 // Held by one test process of the machine at a time: libjack 1.9.21 often fails to open a client (status 0x21)
 // while clients open at the same moment on another server, so two test runs side by side would trip each other.
+// A holder that keeps it for more than 30 s is no test: the test then goes on beside it.
 
 #include <string>
 

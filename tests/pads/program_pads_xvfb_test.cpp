@@ -33,10 +33,6 @@ double decodedPeak(const std::string& path)
 {
     return readSample(path).peak;
 }
-long frames(double seconds)
-{
-    return static_cast<long>(seconds * 44100);
-}
 
 // Pixel places at 15 twips a pixel: pad 1 is 855 x 855 twips at (5040, 5160), its loop box 255 x 255 at
 // (5760, 4920). Both points miss the option button on the pad's lower left corner.
