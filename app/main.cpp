@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pad sampler: the sound engine on the default output, the panel window over its picture, and the event loop.
 #include <QApplication>
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's MIDI port, on the program's JACK client when one opens, else on the ALSA sequencer; found on a
 // thread of its own so that the window does not wait for it (a JACK client takes tens of milliseconds to open, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a player may set when starting the program: `padsampler [OPTIONS] [SET]`. Every option is optional; without any the
 // program behaves as it always has. Environment variables named below stand in for an option that is not given.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes panel.svg, the front-panel picture that the window paints under its controls.
 
 The picture is generated rather than drawn by hand because most of it is placed from the controls' own

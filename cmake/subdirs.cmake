@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds every direct child folder of the current source folder that has a CMakeLists.txt, so that each
 # subsystem owns its own build file.
 function(pad_add_child_folders)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the sample decoder as a file, the way a dropped or chosen file reaches it: open, every
 // block, the fold to stereo and the rate conversion. A sample file is the one input a player hands the program
 // from anywhere, so none may crash it, hang it or make it take memory out of proportion to the file.

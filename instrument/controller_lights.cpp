@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "instrument/controller_lights.h"
 
 #include "instrument/pad_notes.h"

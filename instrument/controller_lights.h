@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pad controller's lights follow the pads' buttons, the one record of what plays: a pad whose button turns red
 // lights (note-on, velocity 127, on the pad's note), and goes dark (note-off) when its button turns any other

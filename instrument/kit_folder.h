@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A kit is a folder of sound files. Dropped on the pads, its first sixteen sound files in name order go to pads
 // 1..16; dropped on a background pad, its first two go to background pads 1 and 2. At start, a kit folder laid out

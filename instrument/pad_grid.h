@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where each of the sixteen pads stands in the four-by-four block on the panel, row 0 at the top and column 0 on
 // the left, as read from the pads' places on the window, so that keys and pad controllers follow the panel.

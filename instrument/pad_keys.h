@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sixteen pad keys: the four-by-four block under the left hand, by place on the keyboard rather than by
 // letter. Keycodes are XKB's (evdev scan code + 8), which X11 and Wayland both report, so a layout that prints

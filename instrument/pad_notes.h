@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pads' MIDI notes. By default those of a four-by-four pad controller in its common layout: 36 to 51 from the
 // bottom-left pad, left to right, row by row upward, on any channel. A pad may learn another note (PadNotes), so

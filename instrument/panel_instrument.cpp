@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "instrument/panel_instrument.h"
 
 #include "instrument/kit_folder.h"

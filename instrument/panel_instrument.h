@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel played like an instrument. A pad key or a pad controller's note-on does exactly what a click on that
 // pad does: it clicks the pad's button, so the window's own handler runs, with its colours, loop flag and tick.

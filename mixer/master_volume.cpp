@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master output volume: Slider1's position becomes a level of 0..100, which SetVolume writes to the volume
 // control of mixer device 0's speakers line. Nothing is kept between calls, nothing is read back, and every failure
 // is silent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signed 16-bit arithmetic of the form: every sum, product and rounding is computed exactly in a wider type and
 // checked, so that an overflow is reported as an error rather than wrapping around.
 #include <cmath>

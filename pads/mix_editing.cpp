@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pad mix editing: the selected pad's volume ("^", "v", Slider2) and balance ("<", ">"). Every edit first finds
 // the selected pad from the option buttons, so a change of selection is caught up with here, not when it happens.
 // Each change goes at once to the pad's own player and to the mix display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pad triggering: the sixteen pad toggles, the two background pads, "SYN", the loop-flag buttons and the
 // one-second tick. A pad plays exactly when its button is red; nothing else stores it. The colour always changes
 // before the player is called.

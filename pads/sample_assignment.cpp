@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample assignment: a sample-picker button asks for a file in the shared file-open dialog and keeps the name
 // when such a file exists. Only the stored path changes; the pad's player hears of it at the pad's next start.
 #include <string>

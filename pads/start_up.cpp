@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up sequence (the Load event of Form1): the pad bank's defaults, the sample pickers' captions, the
 // volume bars and the selection of pad 1 without an error trap; then the window, the players and the pan lamps,
 // where every single step that fails is dropped and the next one runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control list as data, for what needs to read it while running: the stored layout names its records by
 // these names, and the documentation check walks the rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every control of the window in one list: its kind, its fixed name (which is also the member of Form1), the
 // handler its event runs (`none` for a control whose events nothing handles), the file that defines the handler,

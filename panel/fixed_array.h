@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A member array of the form: a fixed size, lower bound 0, and an index outside the bounds is an error.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's only window. It owns every piece of state of the run: the recorder's clock and file name, the pad
 // bank, and the controls themselves, built hidden from the stored layout. Every handler runs on the UI thread, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creates the window's controls from the stored layout: each control gets its name, its stored properties and
 // its place in the stacking order.
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds the control that a record of the stored layout describes, by its name and array index, among the
 // controls of panel/control_table.h.
 #include <stdexcept>

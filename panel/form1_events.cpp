@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control event that the panel reacts to, wired to its handler as panel/control_table.h names them.
 // Controls whose row says None (check boxes, labels, lines, shapes, players, the file dialog) raise nothing that
 // is handled.

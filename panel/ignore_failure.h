@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One step of the part of start-up where errors are ignored: a step that fails is dropped and the next one runs.
 

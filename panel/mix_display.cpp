@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mix display: a red volume bar per pad, the pan marker on the pan scale for the selected pad's balance, and a
 // green pan lamp per pad shifted by its own balance. Positions are twips, computed in checked 16-bit arithmetic.
 #include <array>

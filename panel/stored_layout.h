@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window as it is created: every control with the properties it carries before Load runs. Form1 builds its
 // controls from these records; nothing else reads them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own operations: fit and show at start-up, minimise and quit.
 #include "panel/form1.h"
 #include "panel/ignore_failure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The threads of the engine and the capture path, and the words their headers use for them. Each public member's
 // comment begins with the threads that may call it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the recorder answers a command that failed: the capture device is stopped and closed, and the text for the
 // code is shown in a message box.

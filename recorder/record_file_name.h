@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name a take is saved under: the date and time of its start, made into a plain file name in the current
 // directory.

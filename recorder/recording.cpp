@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording the wave input through command strings: the rec and stop buttons, and the start and stop sequences.
 #include <array>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording clock: one second per tick of Timer1, shown as minutes and seconds, and the blinking rec button.
 #include <cstdint>
 #include <string>

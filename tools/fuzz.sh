@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (in build/fuzz) and runs each for a set time: the sample decoder's, seeded
 # with small sound files of every kind the decoder reads, made here with sox, the MIDI reader's, seeded with the
 # cases of its test table, and the set reader's, seeded with the set files of its unit tests (tests/sets/cases). Not part of the tests: run it by hand.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need (listed in debian-packages.txt).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts or stops a private JACK server for the MIDI and JACK tests: the dummy backend (no sound card needed), under a
 # server name of its own so that it never meets a desktop's JACK server.
 #   source tools/midi-server.sh start   # exports JACK_DEFAULT_SERVER and PAD_JACK_SERVER (both the server's name)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts or stops a private PipeWire for tests: the PipeWire daemon with its dummy driver as the clock, WirePlumber
 # as its session manager, and PipeWire's PulseAudio protocol server, with a null sink as the default output and its
 # monitor as the default input, so that what the program plays can be read back. The same contract as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds the optimised program with its default kit and picture, and opens the panel.
 set -eu
 cd "$(dirname "$0")/.."

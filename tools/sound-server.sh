@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts or stops a private PulseAudio server for tests: a null sink as the default output, its monitor as the
 # default input, so that what the program plays can be read back.
 #   source tools/sound-server.sh start   # exports PULSE_SERVER, XDG_RUNTIME_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds the optimised, the sanitizer and the ThreadSanitizer builds, and runs every test:
 # all of them in the optimised and the sanitizer builds on PulseAudio, the ones that talk to a sound server again on
 # PipeWire (optimised build only, to stay within a small CI machine's time), and ThreadSanitizer's groups. The sound

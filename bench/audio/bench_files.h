@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound files for the benchmarks, written into a temporary folder that goes with the object.
 

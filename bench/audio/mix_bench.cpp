@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the mix costs on one core: N voices of looping stereo samples rendered in device periods.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from a URL put to the sound's arrival at the sound server's monitor of the default sink, measured
 // through the real server (run with the test sound server: source tools/sound-server.sh start).
 // Prints the device obtained and the median, minimum and maximum over a number of starts.

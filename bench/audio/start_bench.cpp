@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a URL put to the voice's first frames in the mix, on a device that keeps real time (256-frame periods), for
 // a 10-second MP3 that is cached and one that is not. Reported per start: the caller's time in the put, the time
 // until the loader has handed the sample to the mixer, and the time until the mix played its first frames.

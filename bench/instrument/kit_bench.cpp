@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI thread's time to find a dropped folder's sixteen sound files (the list, the name order, and an opening of
 // each file until sixteen are found), for kits of 3-second MP3s and of WAVs, with twenty files that are not sound
 // (text files, four of them named .mp3) sorted among them. The files are in the page cache after the first round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the built program as it runs for a player: processor time (user + system, from /proc/PID/stat) over a
 // stretch with nothing playing once start-up has settled, then over a stretch with all eighteen voices looping,
 // then over a pause after them, before the output rests; resident memory, and the engine's dropout line when it

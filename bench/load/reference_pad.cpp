@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor that the panel's press-to-sound time is measured against: the least a program can do on this sound
 // stack. One borderless SDL2 window and one SDL2 output stream at the period asked for; a key press or a button
 // press anywhere in the window toggles a loud square wave, with nothing between the event and the callback but an

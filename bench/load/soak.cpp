@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak on an optimised build, judged by what a listener hears: ten thousand random clicks in a minute with all
 // eighteen voices playing, on an X server and a sound server of its own, and then the engine's dropout line.
 // The goal is no underrun and no frame waited for decoding; memory should stay flat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from a person's action to the pad's sound, for every way to play a pad: a press of the mouse button on
 // it (held until the sound is heard), a click (press and release at once), a click held 80 ms as a person's is, its
 // key, and a pad controller's note-on. The built program runs on an X server, a sound server and a JACK server of

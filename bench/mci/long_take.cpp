@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures a long take through the real command functions: resident memory over the take, frames lost to
 // overruns, and how long "stop" and "save" take at its end.
 //   mci_long_take [seconds=600] [folder=.] [input|mix]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the MIDI input on the JACK server named by JACK_DEFAULT_SERVER (tools/midi-server.sh starts one):
 // how long opening takes when no server answers and when one does, then the time from RtMidiOut::sendMessage in
 // a second client to the note-on being readable at readyFd().

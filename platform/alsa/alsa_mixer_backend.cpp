@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/alsa/alsa_mixer_backend.h"
 
 #include "platform/alsa/alsa_mixer_device.h"

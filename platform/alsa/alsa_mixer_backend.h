@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mixer functions' backend in the program (app/ hands it in): mixer device 0 is an ALSA simple mixer ("default" unless told otherwise),
 // whose speakers destination line is the first of the named playback elements that has a playback volume.

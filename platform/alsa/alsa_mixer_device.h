@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open ALSA simple mixer as a MixerDevice. It offers one line, the speakers destination, with one control, its
 // volume (range 0..kVolumeMaximum, see platform/alsa/volume_mapping.h). Closing the device closes the ALSA mixer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a value of the mixer's volume control becomes an ALSA element volume. The control reports the range
 // 0..kVolumeMaximum whatever the element's own range is, and a value v maps linearly onto the element's range:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scalar types of the 32-bit program whose records the platform functions exchange: every one keeps its
 // 32-bit (or 16-bit) width on this 64-bit machine, so that the records keep their published sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The blocks behind GlobalAlloc, each given a range of a private 32-bit address space so that a 32-bit record field
 // can hold its address. A block of n bytes occupies [base, base + n); its base is both its handle and its locked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The global-memory functions a 32-bit program hands blocks to the mixer with. Handles and addresses are 32-bit
 // values of the block table's private address space (platform/api/global_block_table.h): a block's handle is also its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The multimedia command functions that the recorder calls: a text command in, a 32-bit result out (0 is success),
 // and a text for every result. Both dispatch to the installed command interpreter, by default the waveaudio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sample player that each pad plays through: one instance per pad, all mixed on the default output.
 // Every member is called from the UI thread only; none blocks on a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What stands behind the mixer functions: a backend opens mixer devices, a device answers the three queries. The
 // mixer functions check handles, record sizes, flags and the 32-bit addresses first, so a backend sees only calls

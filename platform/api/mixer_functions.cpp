@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/api/mixer_functions.h"
 
 #include "platform/api/global_memory.h"

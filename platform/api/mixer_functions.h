@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio-mixer functions, with the platform's arguments and results: 0 (MMSYSERR_NOERROR) is success, any other
 // value an error. Behind them is the installed MixerBackend (platform/api/mixer_backend.h), ALSA by default. Records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio-mixer records and constants as a 32-bit program exchanges them with the mixer functions. Every field
 // that holds an address is a 32-bit value (`Address32`) issued by GlobalLock and resolved by this layer, so the

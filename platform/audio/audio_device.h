@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the mix goes: a real output stream, a silent clock, or a test that renders by hand. Thread words as in
 // platform/threads.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound engine behind the players: one output stream, a slot (voice) per player, samples decoded off the UI
 // thread. Thread words as in platform/threads.h; the UI thread is the one that made the engine, and in debug builds

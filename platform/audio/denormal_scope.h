@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Flush-to-zero for the length of one render: a voice fading towards zero leaves denormal floats that cost the mix
 // a hundred times the cycles. The caller's floating-point mode comes back when the scope ends, so whichever thread

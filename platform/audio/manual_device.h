@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device without a clock: the test renders frames when it wants them, on its own thread, which then plays the
 // part of the audio thread.

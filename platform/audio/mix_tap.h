@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the pads play, as the listener hears it: the mixer hands every rendered period (after limiting) to a tap,
 // and one reader (the recorder's capture thread) takes the frames out. The audio thread only copies into a

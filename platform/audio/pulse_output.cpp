@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/audio/pulse_output.h"
 
 #include <pulse/pulseaudio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output through a PulseAudio-compatible sound server (PulseAudio, or PipeWire's pulse server) without SDL in
 // between: the same small buffer, and a stream that can rest. While nothing plays the stream is corked, so the

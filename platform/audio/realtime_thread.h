@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 128-frame period leaves about 3 ms to deliver each block: on a busy machine an ordinary thread misses that and
 // the sound drops out. Sound libraries ask for realtime through rtkit; where that is not granted but the process may

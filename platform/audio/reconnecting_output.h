@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's output, kept alive: when the sound server goes away (killed, restarted, a device unplugged) the mix
 // goes on on a silent clock, so pads still end and the panel stays true, and the output is opened again as soon as

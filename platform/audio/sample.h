@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A decoded sample: stereo float frames at the engine's rate, immutable once written. The loader thread appends
 // frames while the audio thread already plays the part that is ready, so the frames live in fixed chunks that never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoded samples by path and modification time, so that a pad started again plays at once without decoding.
 // A changed file (new time or size) is decoded afresh. Loader thread only.

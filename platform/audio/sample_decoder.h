@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a sound file block by block into a Sample: any channel count folded to stereo, any rate converted to the
 // engine's. Loader thread only.

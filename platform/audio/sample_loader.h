@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loader thread: turns a slot's path into a decoded sample (from the cache, or decoded block by block) and hands
 // it to the mixer as soon as its first block is ready, so a start never waits for a whole file. It also deletes

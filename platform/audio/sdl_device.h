@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's default output through SDL2 (PulseAudio, PipeWire, ALSA or JACK underneath), float stereo, at a
 // small period asked for explicitly so that a pad sounds at once.

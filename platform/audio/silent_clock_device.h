@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stands in for a missing output: renders the mix in real time into nothing, so that samples still start, end and
 // report it as they would on a sound card.

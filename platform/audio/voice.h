@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One playing sample inside a slot: a read position, a fade envelope and smoothed channel gains. Audio thread only.
 

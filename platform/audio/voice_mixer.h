@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real-time mix: a fixed set of slots (one per player), each with a playing voice and a fading one. The audio
 // thread calls render(); the UI thread steers slots through atomics; the loader thread delivers decoded samples

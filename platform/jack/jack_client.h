@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one JACK client: the MIDI input and the audio output are ports of it, and its process callback runs
 // each part that was added, in the order added. A part is added once and lives as long as the client; to leave it

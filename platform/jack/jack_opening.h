@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's JACK client, opened on a thread of its own so that nobody waits longer than they choose: opening a
 // client waits for the server, and a stuck server never answers. The client, once open, is kept to the end of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mix on two output ports of the program's JACK client ("out_1", "out_2"), connected at open to the first two
 // physical playback ports. The rate and the period are the server's; the period may change while it plays. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bounded single-producer single-consumer queue of small plain values. Neither side locks or allocates, so the
 // audio thread may be either end. Capacity is a power of two.

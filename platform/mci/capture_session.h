@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of a take from "record" to "stop": a capture thread that reads blocks from the source into a fixed ring,
 // and a writer thread that drains the ring into the WAV file and rewrites its sizes at a fixed interval, so that a

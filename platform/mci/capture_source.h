@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the frames of a take come from. The real source reads the sound server's default input; tests put in a
 // synthetic one. Thread words as in platform/threads.h. open runs on an opener thread of its own, read on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words of a command string: separated by spaces or tabs, compared without regard to case, and the rest of
 // the line after a word for the commands that end in free text (a file name).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed ring of bytes between the capture thread (the only writer) and the writer thread (the only reader).
 // Neither side locks or allocates; a block that does not fit is refused whole, so the caller counts it as lost.

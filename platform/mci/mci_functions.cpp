@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two command functions and the slot that holds the interpreter they dispatch to.
 
 #include "platform/api/mci.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed texts of our results: written for the person who sees them in a message box.
 
 #include "platform/api/mci.h"

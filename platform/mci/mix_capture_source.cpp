@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/mci/mix_capture_source.h"
 
 #include "platform/audio/mix_tap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A take of what the pads play: frames from the engine's mix tap, converted to the take's rate (libsamplerate
 // where the engine runs at another) and to its sample size with triangular dither, so that quiet tails fade into

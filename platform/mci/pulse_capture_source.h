@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Capture from the sound server's default input through libpulse (PulseAudio, or PipeWire's pulse server), on a
 // main loop that the capture thread runs itself. The same process may play through SDL meanwhile; this path keeps

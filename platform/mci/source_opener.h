@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a capture source without hanging: a server that accepts the connection and then never answers must not
 // hold the UI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One take on disk: a PCM WAV file created under a temporary name in the current directory, appended to while the
 // take records, with its header sizes rewritten so that the file is playable whenever it is read, and finally

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/mci/wave_audio_device.h"
 
 #include "platform/audio/mix_tap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open waveaudio device: its format, the take it holds (a temporary WAV in the current directory) and the
 // capture session while it records. Every member runs on the UI thread (the interpreter serialises them).

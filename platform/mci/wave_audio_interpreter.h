@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interpreter of the waveaudio commands the recorder sends, with devices addressed by alias:
 //   open new type waveaudio alias A      set A (alignment|bitspersample|samplespersec|channels|bytespersec) N ...

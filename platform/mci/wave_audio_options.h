@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a waveaudio device is built from: where its frames come from and its timings. The defaults are the
 // product's; tests shorten the timings or put in a synthetic source.

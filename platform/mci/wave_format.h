@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PCM format of a capture device: what "set" changes and what the WAV header and the input stream carry.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI input port on the program's JACK client, straight on libjack rather than through RtMidi: RtMidi 5.0's
 // JACK input unregisters its port while the client is still active, which now and then crashes libjack 1.9.21 in

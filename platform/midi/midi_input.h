@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One MIDI input port that any controller or program can connect to. Note-ons arrive on a thread of the MIDI
 // system (the realtime process thread on JACK, RtMidi's input thread on the ALSA sequencer), wait in a fixed ring

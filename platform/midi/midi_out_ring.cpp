@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/midi/midi_out_ring.h"
 
 #include <sys/eventfd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program sends to a controller (the lights of its pads), on its way from the UI thread to the MIDI
 // system's thread: a fixed ring of three-byte messages, and an eventfd that turns readable when a controller has

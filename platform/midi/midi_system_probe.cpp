@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/midi/midi_system_probe.h"
 
 // alsa-lib 1.2.8 declares snd_lib_error_set_local outside its C linkage block.

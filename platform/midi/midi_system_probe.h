@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks, without a word on standard error, whether the ALSA sequencer opens, so that RtMidi is only ever opened on
 // it when it does (RtMidi prints and throws otherwise). Caller's thread.

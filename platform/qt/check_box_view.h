@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check box on the panel, over the model's back colour. Qt never toggles it by itself: a click goes through the
 // event gate to the model, and the box shows what the model then holds (greyed for Value 2).

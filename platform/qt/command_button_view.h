@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button on the panel. Standard style is an ordinary Qt button; graphical style paints the model's back
 // colour with a raised (or, while pressed, sunken) edge. A click reaches the model through the event gate; for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the keyboard's layout prints on a key, named by its XKB keycode: "Q" on a US keyboard's Q key, "A" on a
 // French one's. Read once from the X server's keymap; "" where there is none (another platform) or where the key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An option button on the panel, over the model's back colour. The model's group decides which one is selected:
 // Qt neither toggles nor excludes by itself, and a click goes through the event gate.

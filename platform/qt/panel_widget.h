@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window of the panel: one top-level widget that paints the window's back colour, the picture unscaled at its
 // top left, then the labels, lines and shapes; the other controls are child widgets above that, in the stored

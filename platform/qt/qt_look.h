@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the models' values look in Qt: twips to logical pixels (15 to 1), &H00BBGGRR& and system colours to
 // QColor, the stored font names to the nearest installed faces.

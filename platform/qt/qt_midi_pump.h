@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Brings note-ons from a MIDI input to the window's handlers: when the input's eventfd turns readable, every waiting
 // note-on goes through the event gate, so that it runs on the UI thread one at a time like any other event, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program services on a Qt desktop: the screen, the message box, the file dialog and the end of the program.
 // An error that no handler traps is shown in a message box and ends the program.

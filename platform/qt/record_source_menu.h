@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recorder's source, chosen with a right-click on the rec button: the sound input (checked at start) or what
 // the pads play. The menu is only a view: the choice is the recorder's, read and set through the two functions

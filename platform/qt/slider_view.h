@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slider on the panel. While the user clicks in the channel (a page step of LargeChange) or drags the thumb,
 // each new position is put into the model's Value at once; when the mouse button is released, the model's MouseUp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the controls that lie on the window's surface (labels, lines, shapes), in logical pixels.
 

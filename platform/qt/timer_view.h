@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives a timer model from a QTimer: while Enabled and Interval > 0 it ticks every Interval milliseconds. Ticks go
 // through the event gate keyed by the timer, so ticks that pile up while a handler runs coalesce into one.

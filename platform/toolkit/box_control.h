@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control that occupies a box on the window: place and size in twips (single precision, as the toolkit takes
 // them), a font and two colours. Every property reads back exactly what was last put.

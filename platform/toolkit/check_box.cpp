@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/toolkit/check_box.h"
 
 #include "platform/toolkit/toolkit_error.h"

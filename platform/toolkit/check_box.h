@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check box: Value 0 clear, 1 set, 2 greyed. A user's click toggles it; no event of it is handled.
 

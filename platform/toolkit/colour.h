@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours as the stored layout writes them: &H00BBGGRR&, or &H800000nn& for the desktop's system colour nn.
 

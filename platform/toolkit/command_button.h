@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button. Standard style has the desktop's ordinary look whatever its back colour; graphical style paints
 // its back colour, which the pad and recorder logic use as state.

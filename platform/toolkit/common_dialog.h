@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-open dialog. It is invisible until ShowOpen, which is modal and returns when the user closes it.
 // FileName is the chosen file's full path, "" when none was chosen; cancelling raises no error unless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every control of the window has: its name as the layout gives it, its index in a control array (-1 when
 // it is not an element of one), its visibility, the one view that observes it, and any listeners beside the view.

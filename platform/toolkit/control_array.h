@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control array: elements share one name and are addressed by index 0 .. Count() - 1. An array raises one
 // event for all its elements, with the element's index as argument. An index outside the bounds fails.

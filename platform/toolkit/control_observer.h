@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a view learns that its model changed. The models call it on the UI thread, right after a property put;
 // the view reads back what it needs. A view that cannot apply a put may throw: the put then fails in its caller.

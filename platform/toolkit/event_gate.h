@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets the window's handlers run one at a time. The views hand every user event and every tick to dispatch: when
 // no handler runs it runs at once; when one runs (say a handler waits in a modal dialog, whose nested event loop

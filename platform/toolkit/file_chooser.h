@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file-open dialog asks of the desktop: a modal chooser that returns when the user closes it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window: place and size in twips, its look (caption, colours, border, picture, icon) and the controls on it
 // in their stacking order. It is created hidden; Show makes it visible, not modal and with no owner. Every

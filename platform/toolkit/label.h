@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label: text drawn on the window's surface, over the picture and under every windowed control. An opaque
 // label paints its back colour first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A straight line drawn on the window's surface between (X1, Y1) and (X2, Y2), in twips. Every coordinate reads
 // back exactly the single-precision value put.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An option button of a group: at most one member of the group has Value true. Putting true on an unselected
 // member clears the others and raises onClick, exactly as a user's click does; putting true on the selected one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window does with keys that no control takes and with files dropped on it, beyond what its controls
 // do themselves. The view asks first (on the UI thread, at once, so that it can accept or refuse the key or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program services the window's logic calls: ending the program, the application folder, the screen size,
 // the date and time, the file-exists test, the message box and the file chooser. The desktop parts (screen,

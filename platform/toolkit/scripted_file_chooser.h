@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chooser for tests, standing in for the person who picks a file: it answers from a script ("" cancels) and
 // keeps every request it was shown. whileOpen runs while the chooser is "open", to stage events that arrive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/toolkit/shape.h"
 
 #include "platform/toolkit/toolkit_error.h"

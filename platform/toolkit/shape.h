@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shape drawn on the window's surface (the panel uses rectangles only). Opaque shapes paint their back colour,
 // a solid fill paints the fill colour, and the border is drawn in the border colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slider. Value always lies within Min .. Max: a put outside fails in its caller. A vertical slider has Min at
 // the top. The view moves Value while the user clicks or drags, then raises onMouseUp when the button is released,

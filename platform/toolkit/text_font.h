@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control's font as the stored layout names it; the views pick the nearest installed face.
 

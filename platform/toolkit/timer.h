@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's timer: while Enabled and Interval > 0 its view raises onTimer every Interval milliseconds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's unit: 15 twips per logical pixel, the density at which the picture and the controls line up.
 

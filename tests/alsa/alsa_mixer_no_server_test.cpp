@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer functions where no sound server can be reached: PULSE_SERVER points at a socket that does not exist,
 // set in main before ALSA reads its configuration, so the PulseAudio plugin is not ALSA's "default". Without a
 // sound card "default" is then no device at all; with one it would be that card, so those cases skip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ALSA backend through the mixer functions against the sound server of the test environment (a PulseAudio
 // null sink as default sink; ALSA's "default" is its plugin). Each case first moves the sink elsewhere with pactl,
 // so that a write that does nothing cannot pass, and the sink's volume is put back afterwards.

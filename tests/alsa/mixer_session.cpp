@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/alsa/mixer_session.h"
 
 #include "platform/api/mixer_functions.h"

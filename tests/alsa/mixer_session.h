@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives the mixer functions the way the master volume does: open device 0, find the speakers line, describe its
 // volume into a 152-byte global block copied into a MixerControlRecord, write values from a 4-byte-per-value block,

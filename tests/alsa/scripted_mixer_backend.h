@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mixer backend for tests of code that calls the mixer functions: it reports a chosen control range, records
 // every record it was given, fails at a chosen step with a chosen result, and counts opens and closes. A fake,

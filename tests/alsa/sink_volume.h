@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The default sink's volume as the sound server's own tool reads and sets it (pactl), so that a test sees what a
 // user would see, not what our layer believes it wrote.

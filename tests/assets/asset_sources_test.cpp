@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vector sources: every font they name is installed (otherwise the renderer silently substitutes another),
 // and the committed panel.svg is what its generator writes (so that no hand edit is lost on the next run).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where each visible control of the stored layout stands, in twips, and what the picture must show under it:
 // the places come from the panel's own stored layout (the volume bars and pan lamps where start-up puts them),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window icon: a 32 x 32 palette image of at most 16 colours showing a teal face, a grey display bar and
 // three rows of white keys; and the full-colour ones of every size for the desktop.
 #include <gtest/gtest.h>

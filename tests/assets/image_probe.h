@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the rendered assets back for tests: pixels through ImageMagick, header fields straight from the bytes,
 // so that a wrong flag in the render step cannot hide behind the same tool that wrote it.

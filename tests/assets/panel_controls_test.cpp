@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of the stored layout sits on the printed area that names it. The test also writes
 // panel_overlay.png into its build folder: the picture with every control's outline drawn over it (failures in
 // magenta), to look at when a check fails or the artwork changes.

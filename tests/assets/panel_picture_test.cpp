@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rendered panel picture: the file format the window loads, and the colours of its areas.
 #include <gtest/gtest.h>
 

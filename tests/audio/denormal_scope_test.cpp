@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render's flush-to-zero mode holds inside the render and nowhere else: a server's or SDL's thread that lends
 // itself to the mix must get its own floating-point mode back.
 

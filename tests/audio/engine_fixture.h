@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real engine on a manual device: the test thread renders, and so plays the part of the audio thread.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader thread sleeps while it has nothing to do: a program left open on a desk must not wake a core fifty
 // times a second. Its wake-ups are read from the kernel's count of the thread's voluntary context switches.
 

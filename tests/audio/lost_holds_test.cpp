@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sample the audio thread cannot give back (its return queue full) is leaked rather than freed on that thread;
 // such a leak is counted and reported in the engine's end-of-run line, so a player who sees memory grow knows why.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What reaches the default sink, read back from its monitor (the default source) through parec.
 

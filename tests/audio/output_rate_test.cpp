@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output runs at its sink's own rate, so that the server converts nothing, while samples keep their pitch: the
 // default kit is 44.1 kHz and is converted at load for a 48 kHz sink. When the sink under the stream changes rate,
 // the mix follows it once nothing plays. Against sound servers of the test's own, with sinks at chosen rates.

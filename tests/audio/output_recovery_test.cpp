@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output's life against a sound server of the test's own, which the test kills and starts again: the mix goes
 // on on a silent clock while the server is away, and sound comes back without a new engine.
 

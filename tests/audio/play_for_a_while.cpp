@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program for the dropout tests: plays a looping tone on the default output for the given seconds, then
 // ends, so the engine reports at its end what it counted.   play_for_a_while SECONDS [PERIOD, 0 = the default]
 // With a count and a gap it plays that many short tones instead, the gap apart, as a player taps a pad; a gap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of every kind, good and bad: each playable one at its pitch and length, each broken one silent and soon
 // reported stopped, none blocking the caller or crashing the engine.
 

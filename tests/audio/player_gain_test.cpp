@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volume, balance and velocity laws, as heard on each channel, and how a player keeps its settings.
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a player sounds: start, once or looped, close, restart, and many at once.
 
 #include <fcntl.h>

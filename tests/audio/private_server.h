@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound server of the test's own (tools/sound-server.sh with its own state folder), which this process and the
 // programs it starts talk to: the test may kill it or change its sinks without touching anyone else's.

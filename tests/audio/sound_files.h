@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound files made by the tests themselves: tones, ramps, constants, and broken files of every kind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Against the real sound server that the test command starts: a tone played by the engine arrives at the null
 // sink, read back from its monitor. Without the server's address in the environment there is nothing to test.
 

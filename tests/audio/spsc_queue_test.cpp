@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The queue between threads: every value arrives once, in order, however the two sides interleave.
 
 #include <gtest/gtest.h>

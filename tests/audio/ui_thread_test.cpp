@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's UI-side calls share unlocked state with the UI thread (a slot's wanted flag, the loader's queue
 // order), so a call from another thread is a fault even when it happens to work. Debug and sanitizer builds end
 // the program on such a call; release builds do not check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Polling with a bound, for what the engine or a server does a little after it is asked.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel on a screen of 2, 1.5 and 1 device pixels per logical pixel (QT_SCALE_FACTOR on a 2000 x 1600 Xvfb
 // screen): where no control lies the screen shows the picture as its vector source renders at that density, with
 // edges as sharp as the rendering's, and the pads stand on their printed squares. At a ratio of 1 it shows the JPEG.

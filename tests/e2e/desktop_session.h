@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A person's desktop for the built program: a private X server (Xvfb) on a free display, a window manager if asked
 // for, the program started in it with its own current directory, and the person's hands and eyes: clicks and keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file manager's drag, cut down to what the drop tests need: a small window kept above the others that, when the
 // left button goes down on it, drags the files named on its command line as text/uri-list, offering the copy
 // action, over the X server's drag-and-drop protocol.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the running panel as a person drops them from a file manager: a drag source of the test's own
 // (drop_source, a small window kept above the panel over the light-blue area right of the picture) drags local
 // files over the X server's drag-and-drop protocol while xdotool, holding the button down, flicks the pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program on a JACK server (dummy backend) of the test's own: its sound comes out of two ports of the
 // same client that carries its MIDI input and the lights' output, heard by a listener client of the test; the
 // server's period may change while it plays; a killed server leaves the panel playing on the pulse sink;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key names in the pads' tooltips come from the X server's keymap: a real X server, switched between a US and
 // a French layout with setxkbmap, and Qt's X11 platform reading it.
 #include <QApplication>

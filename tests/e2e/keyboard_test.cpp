@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pads played from the computer's keys, as a person presses them: xdotool types through the X server's own
 // keymap, so under a French layout the letters on the keys differ and the same places play the same pads. The
 // loop flags are on, so that every started pad is still playing when it is looked at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel as a person first sees it: one window covering the screen without a border, the picture unscaled at
 // its top left corner, the window's back colour beyond it, and every control at its place over the picture with
 // its look. Places and looks are written out here in twips, not read from the program's own table, so that a fault

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master slider as a person uses it: a click in its channel moves the thumb five steps towards the click, and
 // the release sets the sound server's sink to the slider's level (100 at the top, 0 at the bottom), read back
 // with pactl; a click on the thumb sets its level again. The sink's volume is put back afterwards.

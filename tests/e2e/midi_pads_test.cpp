@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pads from a pad controller: a second MIDI client, connected to the program's port on a real JACK server,
 // sends what a four-by-four controller sends, and the pad at the same place on the panel turns red and is heard at
 // the pulse sink (`--output pulse`: the sound stays there though JACK runs); note-offs change nothing, and a

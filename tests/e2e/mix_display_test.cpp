@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mix display as a person reads it: the sixteen volume bars, the pan marker and the pan lamps at their
 // start-up places, and moving with "^", "v", "<", ">", the pad slider and the choice of pad. Positions are read
 // off screenshots in pixels; one volume step moves a bar by two thirds of a pixel, so the steps come in groups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pad buttons' states as a person sees them: the loop boxes set and cleared all at once, "SYN" toggling every
 // pad on its own state. The loop flags are on, so that every started pad is still playing when it is looked at.
 #include <gtest/gtest.h>

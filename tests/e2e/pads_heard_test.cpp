@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pads as a person hears them, on the test command's sound server: every pad sounds from its click until it
 // is clicked again, the loop flag decides whether a pad repeats, the tick turns a finished pad black, and a mix
 // change is heard at once on the pad that plays. Sound is read from the null sink's monitor; the pads play the

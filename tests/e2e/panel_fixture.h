@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One program start per test: a private desktop with a window manager, the built program on it, the panel shown.
 // SilentPanelTest runs the program without a sound server, so it may run beside the tests that listen;

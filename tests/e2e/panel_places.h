@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the person finds a control on the screen: its box from the panel's stored layout, in pixels at 15 twips a
 // pixel, rounded as the panel's views round it (tests/places/control_place.h). The window stands at the screen's top

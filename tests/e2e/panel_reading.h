@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a person reads off the panel in a screenshot: colours at a point, the mix display's bars, marker and lamps,
 // a slider's thumb, a check box's tick. Places are screen pixels; the display's places follow the start-up

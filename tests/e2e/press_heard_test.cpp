@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pad sounds as soon as the mouse button goes down on it, heard at the sink's monitor while the button is still
 // held, and letting go changes nothing; "rec" starts a take only once released. As in the silent press tests, what
 // did not happen is read after a later event that did, which the program handles after the earlier one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which buttons act on the press of the mouse button and which on its release, through the real window: a pad
 // and "SYN" act when the button goes down and do nothing when it comes up, a press that began elsewhere does
 // nothing when let go over a pad, and the sample pickers and "I/O" act only once released.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rec's menu through the real window: a right-click on rec offers the sound input (checked at start) or what the
 // pads play. While a pad loops, another program plays a 5 kHz tone into the same sink: a take of the sound input
 // (the sink's monitor) holds the tone, a take of what the pads play holds the pad and not the tone.

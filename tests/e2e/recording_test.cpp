@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording as a person does it: with pads playing, "rec" starts a take of the sound input (the null sink's
 // monitor, so what the pads play), the clock on the panel counts and "rec" blinks; "stop" saves a WAV named after
 // the start's date and time in the program's current directory, read back here. And "I/O" during a take ends the

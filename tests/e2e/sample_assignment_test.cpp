@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample assignment as a person does it: a click on a sample picker opens the file dialog titled for its pad, the
 // person types a file's path and presses Return, and the pad plays that file from its next start; the same for a
 // background pad. The chosen files are steady tones made here, told apart from the default kit by their pitch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a person hears and keeps: the sink's monitor recorded through parec while the test acts, the facts of a
 // sample file (its length and loudness), and a WAV file read back from disk.

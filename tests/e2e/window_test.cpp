@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window buttons as a person uses them on a desktop with a window manager: the minimise button hides the
 // panel while its pads and its tick go on, and the manager restores it as it was left.
 #include <gtest/gtest.h>

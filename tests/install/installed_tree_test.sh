@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh temporary tree and checks it, either with cmake --install into a prefix or by
 # making the Debian package with cpack and unpacking it with dpkg-deb.
 #   installed_tree_test.sh files|starts|plays|package|package_plays CMAKE BUILD_DIR BINDIR DATADIR APP_ID

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A controller's lights follow the pads' buttons, whatever turned them: clicks, keys, notes, "SYN" and the tick.
 // The lights' messages are kept as sent (the way they take to a controller through JACK is the MIDI tests' part),
 // so that each case reads exactly which light changed, on which channel.

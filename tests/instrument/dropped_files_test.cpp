@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the panel: one file on a pad, a background pad or a picker is kept for that pad as a file
 // chosen in the picker's dialog is; nothing else is taken, and nothing but an existing file is kept.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1 as the pads tests have it (real engine on a manual device, real files), with the panel's instrument over
 // it: what the keys, a controller's notes and dropped files reach.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pad keys and a pad controller's notes: each reaches the pad at its place on the panel, through the pad's
 // own click handler, once a press.
 #include <cmath>

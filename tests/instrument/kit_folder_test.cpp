@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kits from a folder: dropped on the pads, its first sixteen sound files in name order go to pads 1..16; on a
 // background pad or its picker, its first two to the background pads; at start, a folder laid out as the
 // program's own kit stands in for it. Real files of every kind the decoder reads, and some it cannot, in a real

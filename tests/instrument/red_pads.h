@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pads (1..16) whose buttons show that they play, in pad order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default kit as the build left it in the program's kit folder: every file decodes as the player will read
 // it, has the length its role needs, a sensible level, and clean edges; the loops repeat without a seam.
 

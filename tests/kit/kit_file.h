@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A kit file decoded whole through libsndfile, as the player reads it.
 

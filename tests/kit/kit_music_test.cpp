@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit plays in one key and one tempo: the pitched hits and the bass sit on an A, and the beat's kicks land on
 // the 120 BPM grid from the loop's first frame.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator run by hand: it writes the whole kit into a folder it is given, the same kit each time, and
 // fails loudly when it cannot.
 

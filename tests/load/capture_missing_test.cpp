@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture source missing when rec is clicked: the program's default source names a source the server does not
 // have, as a chosen microphone that has been unplugged. The message box shows and is dismissed with Return, and
 // the panel is left consistent: rec red without its "REC" caption, the clock not running, no file left behind.

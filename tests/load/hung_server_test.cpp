@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "I/O" ends the program at once while its sound server hangs: stopped (SIGSTOP) under a running stream, or
 // answering no connection while the output tries to come back after a loss.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The period a player sets on the command line or in the environment reaches the program's stream: the sound
 // server's own account of the stream's buffer (pactl) grows with it, or on PipeWire the latency its node asks for. A
 // period given is never stepped up, so the figures do not move with the machine's load.

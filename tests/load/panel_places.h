@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the panel's controls stand on the screen, in pixels, read from the panel's own stored layout: the window
 // covers the screen from its top left corner, at 15 twips a pixel, rounded as the views round (tests/places).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built program, started on a given X display and sound server, with its standard error kept in a file so
 // that a sanitizer report or the engine's dropout line can be read after it has ended; and what /proc says of it.

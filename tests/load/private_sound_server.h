@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound server of the test's own (tools/sound-server.sh with a state folder of its own): a null sink as the
 // default output, its monitor as the default input. This process and every program it starts afterwards talk to

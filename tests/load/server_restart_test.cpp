@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound server lost while pads play: killed (kill -9) and started again, or its device taken away and put
 // back while it runs. The panel goes on answering clicks meanwhile, and the pads are heard at the sink again
 // without a restart of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ten thousand random clicks in about a minute over every control a player uses while playing (the pads, "SYN",
 // the loop flags, the mix buttons, the selection and both sliders), after all eighteen voices have been started,

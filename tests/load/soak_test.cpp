@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten thousand random clicks in about a minute with all eighteen voices playing (see soak_run.h). The program must
 // come out of it answering, without a sanitizer report and with bounded memory. Dropouts and the memory's course
 // depend on how loaded the machine is, so they are printed here as figures and judged by the soak benchmark

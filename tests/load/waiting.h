@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Polling with a bound, for what the program shows a little after it is asked.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private X server (Xvfb on a free display) and this process's own connection to it: clicks and keys through
 // XTest, so that thousands of clicks take seconds rather than the minutes a tool per click would; single pixels

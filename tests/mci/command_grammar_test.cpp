@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command grammar, aliases and result codes of the waveaudio interpreter, through the two real functions, on
 // a synthetic input (no sound server needed).
 

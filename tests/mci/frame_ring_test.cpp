@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ring between capture and writer: order across the wrap, and a block that does not fit left out whole.
 
 #include "platform/mci/frame_ring.h"

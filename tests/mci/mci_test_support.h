@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command-interpreter tests share: a scratch folder that is the current directory for one test, commands
 // sent through the real mciSendStringA, the sizes in a WAV header, and interpreters with test timings.

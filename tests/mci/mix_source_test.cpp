@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A take of what the pads play: the frames the engine mixed, exactly, in the take's format. A take is compared
 // with an offline render of the same starts on a second engine; the engine's own periods are 10 ms at both rates,
 // so starts land on the same instants at 44100 and 48000 Hz.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interpreter on the real capture path: the sound server's default input, which the test command sets to the
 // monitor of a null sink, so that a tone played into the sink is what gets recorded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A capture source made up in code. The grammar and take-file tests run without a sound server, and they need
 // what a real input cannot give on demand: frames whose order can be checked (every frame carries its own number),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The take on disk: its temporary file, the header sizes rewritten while it records, save without replacing,
 // discard on close, and what a failure keeps. Synthetic input, real files in a scratch folder.
 

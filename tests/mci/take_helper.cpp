@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process that starts a take the way the recorder does, in its current directory, says so on standard output,
 // and then waits to be killed: the killed-take test reads what it leaves behind.
 

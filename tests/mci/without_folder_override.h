@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clears the capabilities that let root write into any folder, for the calling thread, while it lives: a save that
 // runs on this thread then meets a read-only folder as an ordinary user would, even when the tests run as root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/midi/burst_sender.h"
 
 #include <jack/midiport.h>

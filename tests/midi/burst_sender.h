@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A second MIDI client written on libjack itself, for what RtMidi's sender cannot promise: it puts a whole list of
 // messages into the graph, as many per cycle as the port's buffer takes and the rest in the next cycles, and says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI input open on the test JACK server and a second client's sender connected to it, under names of this
 // process's own; skipped when jackd is not installed.

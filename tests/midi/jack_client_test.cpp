@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's JACK client on a real JACK server (dummy backend) of the test's own: one client carries the MIDI
 // input, the output to a controller's lights and the mix, a listener client hears the mix at its ports, the server's
 // period may change while it plays, and a killed server is reported lost without holding anything up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A JACK client of the test's own with two audio inputs, connected to another client's outputs: what it hears is
 // what a mixing desk or a recorder on the same server would get. Its process thread keeps only atomics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI input against a real JACK server: a second client sends through RtMidi's JACK side and exactly the
 // note-ons with a velocity arrive, in order, and make the ready descriptor readable. Without any MIDI system the
 // input does not open and says why, without a word on standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Note-ons from a real JACK client reach the window's handler through the event gate, on the UI thread, one at a
 // time, with their velocity and channel: while a handler runs they wait, and run right after it in the order they
 // came.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JACK server the MIDI tests run against: the one named by JACK_DEFAULT_SERVER (the midi_server ctest fixture
 // starts one and names it to the MIDI tests alone, so that programs of other tests do not play to JACK), else the

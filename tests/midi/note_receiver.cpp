@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/midi/note_receiver.h"
 
 #include <jack/jack.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A controller's side of the program's output: a second JACK client whose input port is connected to a port that
 // another client has opened, keeping every message that arrives.

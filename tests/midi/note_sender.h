@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A second MIDI client: sends messages through RtMidi's JACK side, its output port connected to an input port that
 // another client has opened.

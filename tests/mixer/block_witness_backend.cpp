@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/mixer/block_witness_backend.h"
 
 #include "platform/api/global_memory.h"

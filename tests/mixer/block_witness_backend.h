@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mixer backend that passes every call on to another one (in tests, the scripted one) and notes, at the moment
 // of each query, what the caller's memory blocks look like: the size of the block behind an address, its bytes, and

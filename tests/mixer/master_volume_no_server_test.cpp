@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master volume where no sound server can be reached: PULSE_SERVER points at a socket that does not exist, set
 // in main before ALSA reads its configuration, so ALSA's "default" is not the PulseAudio plugin. Without a sound
 // card it is then no device at all; with one it would be that card, so the cases skip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master volume against the test environment's sound server: a PulseAudio null sink as default sink, reached
 // through ALSA's "default" mixer. Each case first moves the sink's volume elsewhere with pactl, so that a set that
 // does nothing cannot pass, and the sink's volume is put back afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1 over the scripted mixer (tests/alsa/scripted_mixer_backend.h), seen through a block witness: a fake mixer,
 // because no real one can be told to report a chosen range or to refuse a chosen step. The global-memory counts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SetVolume against the scripted mixer: the value written, the levels refused, the clean-up after each failing
 // step, and the records and blocks the mixer is handed.
 #include <cfenv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Slider1's release: the level it passes for each position, what a release without a move and a move without a
 // release do, and what a failed set looks like from outside.
 #include <cstdint>

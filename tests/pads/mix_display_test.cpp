@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the mix display's bars, marker and lamps stand after edits and after a change of selection.
 #include "tests/pads/pads_fixture.h"
 

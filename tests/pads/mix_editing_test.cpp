@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the selected pad's volume and balance: "^", "v", the pad slider, "<" and ">", the selection they
 // find, the clamps, what the player hears, and an overflow that is an error rather than a wrap-around.
 #include <stdexcept>

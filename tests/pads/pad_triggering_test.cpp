@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the pads: the pad and background toggles, "SYN", the loop-flag buttons and the tick that
 // turns a finished one-shot black.
 #include "tests/pads/pads_fixture.h"

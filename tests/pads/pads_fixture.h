@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1 with its real sound engine on a manual device (the test renders, and so plays the part of the audio
 // thread), real sample files in a folder of the test's own that stands for the program's folder, and the test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a user meets it: on a real X server (Xvfb) and the test command's sound server, whose
 // null sink's monitor is the default source. Pad 1 is clicked with xdotool at its place on the screen, its colour
 // read from a screenshot, its sound from the monitor. The pads play the default kit of the program's kit folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Giving a pad another sample through the file-open dialog. The dialog's choice is scripted: picking a file is
 // the one step here that needs a person. The files are real.
 #include "tests/pads/pads_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up sequence: the pad bank's defaults, the sample pickers' captions, the mix display's places, the
 // selection of pad 1; then the window, the players and the pan lamps, each step dropped on failure.
 #include <stdexcept>

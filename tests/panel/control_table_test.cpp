@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of the window's controls (panel/control_table.h) against what reads it: the form's own controls,
 // the handler files it names, the role accessors, and docs/controls.md, which a newcomer reads instead of it.
 #include <gtest/gtest.h>

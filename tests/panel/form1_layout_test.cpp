@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1 as it is created: every control's stored values as the layout lists them, the Label3 order, the stacking
 // order, the hidden components, and the wiring of every handled event.
 #include <gtest/gtest.h>

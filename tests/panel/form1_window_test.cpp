@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window steps: fit and show (each step dropped on failure without stopping the rest), minimise, quit.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program services for tests of Form1. The desktop parts that need a person (the message box, the file chooser)
 // are stand-ins: the box only records its text, the chooser answers from a script. The screen size is chosen by

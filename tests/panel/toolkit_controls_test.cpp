@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control models: what is put reads back exactly, the option group's exclusion and its Click, control-array
 // bounds, the check box toggle, the slider's range.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One handler at a time: the event gate's queue, its coalescing of ticks, its end; the modal file dialog and the
 // timer, the window's codes and its Refresh.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program services that the operating system answers: the file-exists test, the application folder, the
 // general date-and-time text.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a control of the panel's stored layout stands, for every test that looks for one on screen or in the
 // picture: in twips as stored, and in pixels as the panel's views place it (each edge at twips / 15, rounded to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests' control places agree with the panel's own views: a test that clicks or samples one pixel off the
 // control (one helper truncating where the views round) fails for reasons that have nothing to do with the panel.
 

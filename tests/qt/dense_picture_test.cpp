@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture on screens denser than one device pixel per logical pixel: the panel paints the rendering made for
 // that density (or the nearest one that needs no enlarging) one device pixel to one, and the JPEG at a ratio of 1;
 // whatever is painted covers the picture's logical size, so the controls stay on their printed areas.

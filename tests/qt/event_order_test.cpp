@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers run one at a time: a tick or click that arrives while a handler waits in a real modal dialog runs only
 // after that handler has returned, ticks that piled up run once; the slider's MouseUp comes after its new Value.
 #include <QApplication>

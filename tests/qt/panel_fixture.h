@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1 on a manual sound device, with its panel widget, and a picture of the panel's size in a folder of the
 // test's own (white, with a black square where the pad area is printed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and dropped files on the real panel widget: a pad key reaches the pad whether or not a control has the
 // focus, but only after the focused control has had its say, so Tab, Space and Return keep their meaning; a
 // held key's repeats (also as X11 sends them, unmarked) and Ctrl-keys do nothing; one file dropped on a pad, a

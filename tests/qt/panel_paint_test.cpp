@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the panel shows: the picture unscaled at the top left, the back colour beyond it, the stored colours of
 // graphical buttons, labels, lines and shapes over it; Refresh paints before it returns. The grab is kept as
 // panel_offscreen.png in the test's build folder for a person to look at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the views stand: twips / 15 logical pixels for every control, and the stored stacking order where controls
 // overlap.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The played buttons (pads, background pads, "SYN") act when the left button goes down or a touch begins over
 // them, once per press, and their release does nothing; every other button still acts on the release, and Space
 // on a focused played button acts on the release too. Events go through the window, as the desktop sends them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program on a real X server (Xvfb, 1280 x 1024): the panel fills the screen with the picture unscaled
 // at the top left, the window's back colour beyond it and the stored colours at the controls' places; the "I/O"
 // button ends it. No sound server: sound goes to SDL's dummy driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One QApplication for every view test, on the offscreen platform unless another is asked for.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The take's file name from the date and time, and the format command with its derived numbers.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the recorder's tests share: a scratch folder as the current directory (where takes are saved), one log in
 // which the commands, the error-text requests, the repaints of the window and the message boxes appear in the

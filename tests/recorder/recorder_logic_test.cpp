@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder's logic against a scripted command interpreter: the commands and their order, what each failure
 // skips, the message, the clock, the blinking, and the repaints around the save.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1 records through the product's command interpreter from the sound server's default input, which the test
 // command sets to the monitor of a null sink: a tone that another client plays into the sink is what gets saved.
 

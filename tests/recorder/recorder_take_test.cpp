@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder with the product's command interpreter on a synthetic input (every frame carries its number), real
 // files in a scratch folder: the take survives a failed save in the file the message names, a second take in the
 // same second gets a file of its own, and a disk that fills during a take stops it at once with one message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/kit/drum_voices.h"
 
 #include <algorithm>

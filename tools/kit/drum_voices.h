@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drum voices, tuned to the kit's key where they have a pitch. Each returns one mono hit that starts from
 // silence and ends on silence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Amplitude shapes as functions of time (seconds since the note began), so that a note can be rendered at any
 // offset, also wrapped round a loop, without carrying state.

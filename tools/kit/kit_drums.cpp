@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drum hits and drum loops of the kit.
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect one-shots of the kit: an impact, a zap and a riser.
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eighteen sounds of the default kit, each rendered whole and finished (level, edges) from its table entry,
 // and the shared steps that finish them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The default kit: eighteen sounds at 120 BPM in A minor (one bar = 2 s = 88200 frames), 44100 Hz stereo MP3.
 // Pads 1..4 are the drum hits the demo plays; the loops are whole bars and follow one four-bar progression

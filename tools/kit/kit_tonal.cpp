@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pitched sounds of the kit: bass, chords, stabs, arpeggio and lead, all over the four-bar progression.
 
 #include <array>

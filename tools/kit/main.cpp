@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_default_kit OUTPUT_FOLDER: synthesises the eighteen sounds of the default kit and writes them as
 // S1.mp3 .. S16.mp3, B1.mp3 and B2.mp3 into the folder (made if missing). Exits 0 only if every file was written.
 

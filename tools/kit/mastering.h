@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last steps every sound goes through: DC removal, level, and the edges (a one-shot fades to exact zero; a
 // loop is rendered in its steady state, so that its end flows into its start).

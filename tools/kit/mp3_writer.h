@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a finished sound as a 44100 Hz stereo MP3 through libsndfile (LAME underneath, gapless: the file decodes
 // to exactly the frames written, which the loops rely on).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one tempo and key that every sound of the kit shares, so that pads and background loops started together
 // line up as one piece: 120 BPM in 4/4, A minor, 44100 Hz.

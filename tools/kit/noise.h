@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // White noise from a fixed seed (xorshift), so that every build writes the same kit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A band-limited oscillator: the saw and square use a polynomial correction at each jump (polyBLEP), so that
 // bright notes high up do not fold back into audible aliases.

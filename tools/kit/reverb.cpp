@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/kit/reverb.h"
 
 namespace pad::kit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small room-to-hall reverb: per channel, eight damped feedback combs in parallel, then four all-passes in
 // series; the right channel's lines are a little longer, which widens the tail.

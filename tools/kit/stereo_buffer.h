@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A block of stereo audio in two float channels, the unit that voices, effects and the writer exchange.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ping-pong echo: the echoes alternate between the channels and darken as they repeat.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state-variable filter in trapezoidal form: stable while its cutoff sweeps from sample to sample, which the
 // filter envelopes of the bass, the plucks and the riser rely on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pitched voices. Each renders one note (MIDI number, gate in seconds) to a mono buffer that includes its
 // release and ends on silence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders a voice sample by sample from a function of the frame index, and closes it with a short fade so that a
 // voice cut at its end never clicks, wherever it is placed.
