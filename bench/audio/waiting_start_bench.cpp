@@ -17,8 +17,8 @@
 namespace pad::bench {
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int Period = 256;
+constexpr int MixRate = 44100;
+constexpr int MixPeriod = 256;
 constexpr int Playing = 18;
 
 void mixWithWaitingStarts(benchmark::State& state)
@@ -26,7 +26,7 @@ void mixWithWaitingStarts(benchmark::State& state)
     const int waiting = static_cast<int>(state.range(0));
     BenchFolder folder;
     const std::string path = folder.tone("loop.wav", 2.0);
-    AudioEngine engine(std::make_unique<ManualDevice>(Rate, Period), Playing + waiting);
+    AudioEngine engine(std::make_unique<ManualDevice>(MixRate, MixPeriod), Playing + waiting);
     for (int slot = 0; slot < Playing + waiting; ++slot) {
         engine.setGains(slot, 0.05f, 0.04f);
         StartTerms terms{.loop = true};
@@ -37,16 +37,16 @@ void mixWithWaitingStarts(benchmark::State& state)
         engine.start(slot, path, terms);
     }
     engine.loader().waitIdle();
-    std::vector<float> out(Period * 2);
-    engine.voiceMixer().render(out.data(), Period);
+    std::vector<float> out(MixPeriod * 2);
+    engine.voiceMixer().render(out.data(), MixPeriod);
     for (auto _ : state) {
-        engine.voiceMixer().render(out.data(), Period);
+        engine.voiceMixer().render(out.data(), MixPeriod);
         benchmark::DoNotOptimize(out.data());
     }
     if (engine.voiceMixer().activeVoices() != Playing || engine.voiceMixer().waitingStarts() != waiting)
         state.SkipWithError("not every voice played or waited");
     state.counters["realtime_x"] = benchmark::Counter(
-        static_cast<double>(Period) / Rate * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        static_cast<double>(MixPeriod) / MixRate * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(mixWithWaitingStarts)->Arg(0)->Arg(18)->Unit(benchmark::kMicrosecond);

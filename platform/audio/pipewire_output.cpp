@@ -20,18 +20,18 @@ namespace {
 
 // A daemon that answers does so in a few milliseconds; one that takes longer is treated as not there, so that the
 // program goes on to the next output rather than waiting.
-constexpr auto ConnectTimeout = std::chrono::milliseconds(1500);
-constexpr uint32_t FrameBytes = 2 * sizeof(float);
+constexpr auto DaemonAnswerTimeout = std::chrono::milliseconds(1500);
+constexpr uint32_t StereoFloatBytes = 2 * sizeof(float);
 // The graph's rate when the daemon does not say: PipeWire's own default.
 constexpr int DefaultGraphRate = 48000;
 
 // Holds the thread loop's lock for a scope; every call into libpipewire from outside that loop's thread needs it.
-class LoopLock {
+class ThreadLoopLock {
 public:
-    explicit LoopLock(pw_thread_loop* loop) : m_loop(loop) { pw_thread_loop_lock(m_loop); }
-    ~LoopLock() { pw_thread_loop_unlock(m_loop); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
+    explicit ThreadLoopLock(pw_thread_loop* loop) : m_loop(loop) { pw_thread_loop_lock(m_loop); }
+    ~ThreadLoopLock() { pw_thread_loop_unlock(m_loop); }
+    ThreadLoopLock(const ThreadLoopLock&) = delete;
+    ThreadLoopLock& operator=(const ThreadLoopLock&) = delete;
 
 private:
     pw_thread_loop* m_loop;
@@ -127,7 +127,7 @@ struct PipeWireOutput::Listeners {
             return;
         }
         // The graph's quantum for this cycle, whatever it changed to; never more than the buffer holds.
-        uint64_t frames = out->maxsize / FrameBytes;
+        uint64_t frames = out->maxsize / StereoFloatBytes;
         const uint64_t asked = buffer->requested != 0 ? buffer->requested : static_cast<uint64_t>(self->m_period);
         frames = std::min(frames, asked);
         auto* samples = static_cast<float*>(out->data);
@@ -137,11 +137,11 @@ struct PipeWireOutput::Listeners {
             // The last cycle's delay: a start on the beat is placed where it will be heard.
             mixer->render(samples, static_cast<int>(frames), self->m_latencyFrames.load(std::memory_order_relaxed));
         else
-            std::memset(samples, 0, frames * FrameBytes);
+            std::memset(samples, 0, frames * StereoFloatBytes);
         self->m_rendering.store(false);
         out->chunk->offset = 0;
-        out->chunk->stride = FrameBytes;
-        out->chunk->size = static_cast<uint32_t>(frames * FrameBytes);
+        out->chunk->stride = StereoFloatBytes;
+        out->chunk->size = static_cast<uint32_t>(frames * StereoFloatBytes);
         pw_stream_queue_buffer(self->m_stream, buffer);
 
         self->noteCycle(time.ticks, static_cast<uint32_t>(frames), true);
@@ -188,7 +188,7 @@ bool PipeWireOutput::connect(const std::atomic<bool>* cancel, std::string& error
         error = "the PipeWire thread loop did not start";
         return false;
     }
-    LoopLock lock(m_loop);
+    ThreadLoopLock lock(m_loop);
     // Only a daemon that already runs: libpipewire never starts one, and a missing socket fails at once.
     m_core = pw_context_connect(m_context, nullptr, 0);
     if (!m_core) {
@@ -202,7 +202,7 @@ bool PipeWireOutput::connect(const std::atomic<bool>* cancel, std::string& error
     if (registry)
         pw_registry_add_listener(registry, &m_listeners->registryHook, &m_listeners->registryEvents, this);
 
-    const auto deadline = std::chrono::steady_clock::now() + ConnectTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + DaemonAnswerTimeout;
     const auto cancelled = [cancel] { return cancel && cancel->load(); };
     // Called with the lock, which the wait gives up meanwhile; the callbacks signal, the short timeout covers cancel.
     const auto waitWhile = [&](auto pending) {
@@ -332,7 +332,7 @@ void PipeWireOutput::stop()
         std::this_thread::yield();
     if (!m_loop || !m_stream || m_lost.load())
         return;
-    LoopLock lock(m_loop);
+    ThreadLoopLock lock(m_loop);
     setActive(false);
 }
 
@@ -340,7 +340,7 @@ void PipeWireOutput::rest()
 {
     if (!m_loop || !m_stream || m_lost.load())
         return;
-    LoopLock lock(m_loop);
+    ThreadLoopLock lock(m_loop);
     setActive(false);
 }
 
@@ -354,7 +354,7 @@ bool PipeWireOutput::setPeriod(int frames)
 {
     if (!m_loop || !m_stream || m_lost.load())
         return false;
-    LoopLock lock(m_loop);
+    ThreadLoopLock lock(m_loop);
     // The graph takes the new latency while the stream plays on: no gap, no new stream.
     const std::string latency = latencyFor(frames, m_rate);
     spa_dict_item item{PW_KEY_NODE_LATENCY, latency.c_str()};
