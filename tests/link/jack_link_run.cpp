@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/link/jack_link_run.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,29 +22,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int ClickFrames = 64;
 }  // namespace
 
-JackLinkRun::JackLinkRun(const TempFolder& files, double tempo)
+JackLinkRun::JackLinkRun(const TempFolder& files, double tempo) : m_peer(JACK_LINK_PEER, tempo)
 {
-    int in[2];
-    int out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) {
-        m_problem = "no pipes for the peer";
+    if (!m_peer.running()) {
+        m_problem = "the peer did not start";
         return;
     }
-    m_pid = fork();
-    if (m_pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[1]);
-        close(out[0]);
-        const std::string bpm = std::to_string(tempo);
-        execl(JACK_LINK_PEER, JACK_LINK_PEER, bpm.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    m_toPeer = in[1];
-    m_fromPeer = out[0];
-    fcntl(m_fromPeer, F_SETFL, O_NONBLOCK);
     if (!waitForLine("joined", 10.0)) {
         m_problem = "the peer did not join a session on JACK";
         return;
@@ -78,7 +58,7 @@ JackLinkRun::JackLinkRun(const TempFolder& files, double tempo)
     // The audio side hears of the session a moment after the application side.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::string listen = "listen " + m_client->name() + ":out_1\n";
-    (void)!write(m_toPeer, listen.data(), listen.size());
+    m_peer.say(listen);
 
     const std::string loop = files.path("click bar.wav");
     const long bar = std::lround(4 * 60.0 * rate / tempo);
@@ -94,30 +74,11 @@ JackLinkRun::~JackLinkRun()
 {
     m_timing.reset();
     m_engine.reset();
-    if (m_toPeer >= 0)
-        close(m_toPeer);
-    if (m_pid > 0) {
-        const auto by = Clock::now() + std::chrono::seconds(5);
-        int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (Clock::now() > by) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    if (m_fromPeer >= 0)
-        close(m_fromPeer);
 }
 
 void JackLinkRun::readPeer()
 {
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(m_fromPeer, buffer, sizeof buffer)) > 0)
-        m_pending.append(buffer, static_cast<std::size_t>(n));
+    m_pending += m_peer.take();
     std::size_t end = 0;
     while ((end = m_pending.find('\n')) != std::string::npos) {
         const std::string line = m_pending.substr(0, end);
@@ -137,16 +98,13 @@ bool JackLinkRun::waitForLine(const std::string& start, double seconds)
     const auto by = Clock::now() + std::chrono::duration<double>(seconds);
     std::string seen;
     while (Clock::now() < by) {
-        char buffer[256];
-        const ssize_t n = read(m_fromPeer, buffer, sizeof buffer);
-        if (n > 0)
-            m_pending.append(buffer, static_cast<std::size_t>(n));
+        m_pending += m_peer.take();
         if (m_pending.find(start + "\n") != std::string::npos) {
             readPeer();
             return true;
         }
-        if (n == 0)
-            return false;  // the peer ended
+        if (m_peer.ended())
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -158,7 +116,7 @@ bool JackLinkRun::play(double seconds)
     while (Clock::now() < by) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         readPeer();
-        if (waitpid(m_pid, nullptr, WNOHANG) != 0) {
+        if (!m_peer.running()) {
             m_problem = "the peer went away";
             return false;
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/audio/sound_files.h"
+#include "tests/link/peer_process.h"
 
 namespace pad {
 class AudioEngine;
@@ -49,9 +50,7 @@ private:
     void readPeer();
     bool waitForLine(const std::string& start, double seconds);
 
-    pid_t m_pid = -1;
-    int m_toPeer = -1;
-    int m_fromPeer = -1;
+    PeerProcess m_peer;
     std::string m_pending;
     std::vector<long long> m_bars;
     std::vector<long long> m_heard;

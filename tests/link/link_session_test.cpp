@@ -3,10 +3,6 @@
 // the engine renders on the test's thread at the pace of a sound card, so that Link's host clock and the frames
 // agree as they would on an output.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +18,7 @@
 #include "platform/audio/sample_loader.h"
 #include "platform/link/link_session.h"
 #include "tests/audio/sound_files.h"
+#include "tests/link/peer_process.h"
 
 namespace pad::test {
 namespace {
@@ -30,57 +27,20 @@ using Clock = std::chrono::steady_clock;
 constexpr int Rate = 44100;
 constexpr int Period = 441;  // 10 ms
 
-// The peer program, with a pipe to its input and one from its output.
+// The peer program; what it has printed is kept, so that a test can look for a line more than once.
 class Peer {
 public:
-    explicit Peer(double tempo)
-    {
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            const std::string bpm = std::to_string(tempo);
-            execl(LINK_PEER, LINK_PEER, bpm.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        m_input = in[1];
-        m_output = out[0];
-        fcntl(m_output, F_SETFL, O_NONBLOCK);
-    }
-    ~Peer()
-    {
-        if (m_input >= 0)
-            close(m_input);
-        if (m_pid > 0) {
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-        if (m_output >= 0)
-            close(m_output);
-    }
-    void say(const std::string& line) { (void)!write(m_input, line.data(), line.size()); }
+    explicit Peer(double tempo) : m_process(LINK_PEER, tempo) {}
+    void say(const std::string& line) { m_process.say(line); }
     // Everything it has printed so far.
     const std::string& heard()
     {
-        char buffer[256];
-        ssize_t n = 0;
-        while ((n = read(m_output, buffer, sizeof buffer)) > 0)
-            m_heard.append(buffer, static_cast<std::size_t>(n));
+        m_heard += m_process.take();
         return m_heard;
     }
 
 private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
+    PeerProcess m_process;
     std::string m_heard;
 };
 
