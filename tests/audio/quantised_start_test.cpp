@@ -39,12 +39,8 @@ protected:
     {
         // A level on one channel each, so that the two starts are told apart in one mix; long enough to outlast
         // the test's render, so that no loop point can look like an onset.
-        writeSound(
-            leftPath, Rate, 2, 20 * Rate, [](long, int channel) { return channel == 0 ? 0.25f : 0.0f; },
-            SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-        writeSound(
-            rightPath, Rate, 2, 20 * Rate, [](long, int channel) { return channel == 1 ? 0.25f : 0.0f; },
-            SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        writeSound(leftPath, Rate, 2, 20 * Rate, onOneChannel(0, 0.25f), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        writeSound(rightPath, Rate, 2, 20 * Rate, onOneChannel(1, 0.25f), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
         for (int slot = 0; slot < 2; ++slot)
             engine.setGains(slot, 1.0f, 1.0f);
     }

@@ -57,6 +57,11 @@ Signal constant(float value)
     return [value](long, int) { return value; };
 }
 
+Signal onOneChannel(int channel, float level)
+{
+    return [channel, level](long, int c) { return c == channel ? level : 0.0f; };
+}
+
 TempFolder::TempFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "padtest.XXXXXX").string();

@@ -21,6 +21,8 @@ void writeText(const std::string& path, const std::string& text);
 
 Signal sine(double hz, double amplitude, int rate = 44100);
 Signal constant(float value);
+// The level on one channel, silence on the others: two starts told apart in one mix.
+Signal onOneChannel(int channel, float level);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {

@@ -186,19 +186,7 @@ protected:
     }
 
     // Right-click on SYN, then the menu's entry by its place: 1 at once, 2 beat, 3 bar, 4 tempo, 5 Link.
-    void chooseOnSyn(int entry)
-    {
-        const QPoint syn = controlCentre("Command19");
-        const QImage before = shot();
-        click(syn, 3);
-        const QRect where(syn + QPoint(4, 4), QSize(120, 40));
-        ASSERT_TRUE(
-            desk().waitForScreen([&](const QImage& s) { return s.copy(where) != before.copy(where); }, ShowsWithinMs))
-            << "no menu";
-        for (int i = 0; i < entry; ++i)
-            desk().pressKey("Down");
-        desk().pressKey("Return");
-    }
+    void chooseOnSyn(int entry) { chooseOnMenu("Command19", entry); }
 };
 
 TEST_F(TempoMenuTest, TheBarAndTheTempoChosenOnSynsMenuHold)

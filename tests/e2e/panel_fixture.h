@@ -72,6 +72,28 @@ protected:
     void clickControl(std::string_view name, int index = -1) { click(controlCentre(name, index)); }
     void clickPad(int n) { click(padCentre(n)); }
 
+    // Where a menu opened, and that part of the screen as it was before.
+    struct MenuPlace {
+        QRect where;
+        QImage before;
+    };
+    // A right-click on the control, then its menu's entry by its place (1 the first) with the arrow keys. The
+    // menu opens below and right of the pointer.
+    MenuPlace chooseOnMenu(std::string_view control, int entry)
+    {
+        const QPoint at = controlCentre(control);
+        const QImage before = shot();
+        click(at, 3);
+        const QRect where(at + QPoint(4, 4), QSize(120, 40));
+        EXPECT_TRUE(
+            desk().waitForScreen([&](const QImage& s) { return s.copy(where) != before.copy(where); }, ShowsWithinMs))
+            << "no menu";
+        for (int i = 0; i < entry; ++i)
+            desk().pressKey("Down");
+        desk().pressKey("Return");
+        return {where, before.copy(where)};
+    }
+
     // Polls until pad n's button shows the colour.
     bool padBecomes(int n, const QColor& colour, int withinMs = ShowsWithinMs)
     {

@@ -84,19 +84,9 @@ protected:
     // Right-click on rec, then the menu's entry by its place: 1 the sound input, 2 what the pads play.
     void chooseSource(int entry)
     {
-        const QPoint rec = controlCentre("rec");
-        const QImage before = shot();
-        click(rec, 3);
-        // The menu opens below and right of the pointer.
-        const QRect where(rec + QPoint(4, 4), QSize(120, 40));
+        const MenuPlace menu = chooseOnMenu("rec", entry);
         ASSERT_TRUE(
-            desk().waitForScreen([&](const QImage& s) { return s.copy(where) != before.copy(where); }, ShowsWithinMs))
-            << "no menu";
-        for (int i = 0; i < entry; ++i)
-            desk().pressKey("Down");
-        desk().pressKey("Return");
-        ASSERT_TRUE(
-            desk().waitForScreen([&](const QImage& s) { return s.copy(where) == before.copy(where); }, ShowsWithinMs))
+            desk().waitForScreen([&](const QImage& s) { return s.copy(menu.where) == menu.before; }, ShowsWithinMs))
             << "the menu stays open";
     }
 

@@ -53,12 +53,8 @@ protected:
                             "Link's discovery), so no peer can be found";
         for (int slot = 0; slot < 2; ++slot)
             engine.setGains(slot, 1.0f, 1.0f);
-        writeSound(
-            leftPath, Rate, 2, 20 * Rate, [](long, int channel) { return channel == 0 ? 0.25f : 0.0f; },
-            SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-        writeSound(
-            rightPath, Rate, 2, 20 * Rate, [](long, int channel) { return channel == 1 ? 0.25f : 0.0f; },
-            SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        writeSound(leftPath, Rate, 2, 20 * Rate, onOneChannel(0, 0.25f), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        writeSound(rightPath, Rate, 2, 20 * Rate, onOneChannel(1, 0.25f), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
         // The sound card's pace begins now, not before the files were written.
         m_next = Clock::now();
     }
