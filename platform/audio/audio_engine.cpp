@@ -107,6 +107,9 @@ void AudioEngine::arm(int slot, int note, const std::string& path, bool loop)
     m_ui.check("AudioEngine::arm");
     if (note < 0 || note > 127 || m_voiceMixer->fired(slot))
         return;
+    // A loop that follows the tempo starts at its stretched length, which only a start through the loader has.
+    if (loop && m_followTempo)
+        return disarm(slot);
     ArmedStart wanted{m_voiceMixer->nextGeneration(slot), note, path, loop};
     ArmedStart& armed = m_armed[static_cast<std::size_t>(slot)];
     if (armed.generation == wanted.generation && armed.note == note && armed.path == path && armed.loop == loop)
@@ -154,6 +157,9 @@ void AudioEngine::setLoopsFollowTempo(bool on)
         return;
     m_followTempo = on;
     m_loader->setLoopTempo(m_followTempo, m_stretchTempo);
+    for (int slot = 0; slot < slots(); ++slot)
+        if (on && m_armed[static_cast<std::size_t>(slot)].loop)
+            disarm(slot);
 }
 
 void AudioEngine::setStretchTempo(double bpm)

@@ -210,15 +210,21 @@ TEST_F(ArmedStartTest, TheArmKeepsTheLoopFlagAndALoopThatFollowsTheTempoIsNotArm
 {
     struct Case {
         bool loop;
-        bool follow;
+        bool follow;       // loops follow the tempo when the arm is made
+        bool followAfter;  // from just after it
         bool fires;
         bool soundsLater;  // the file is half a period long
     };
-    for (const Case c : {Case{false, false, true, false}, Case{true, false, true, true}, Case{false, true, true, false},
-                         Case{true, true, false, false}}) {
-        SCOPED_TRACE(std::string(c.loop ? "loop" : "once") + (c.follow ? ", following the tempo" : ""));
+    for (const Case c : {Case{false, false, false, true, false}, Case{true, false, false, true, true},
+                         Case{false, true, true, true, false}, Case{true, true, true, false, false},
+                         Case{true, false, true, false, false}}) {
+        SCOPED_TRACE(std::string(c.loop ? "loop" : "once") + (c.follow ? ", following the tempo" : "") +
+                     (c.followAfter ? ", following from after the arm" : ""));
         engine.setLoopsFollowTempo(c.follow);
-        armAndSettle(0, shortPath, c.loop);
+        engine.arm(0, Note, shortPath, c.loop);
+        engine.setLoopsFollowTempo(c.followAfter);
+        settle();
+        render(Period);
         engine.strike(Note, 127, 0);
         const std::vector<float> out = render(Period * 4);
         EXPECT_EQ(engine.fired(0), c.fires);
