@@ -149,6 +149,10 @@ int main(int argc, char** argv)
     // pads light while the panel's pads play, from the moment the port is open.
     std::unique_ptr<pad::ControllerLights> lights;
     const bool velocity = options.velocity;
+    // A note-on for a pad that starts at once starts its voice before the window hears of it: on JACK in the cycle
+    // that brings it. The panel makes those starts ready after every handler.
+    pad::NoteStrikes strikes(*engine, velocity);
+    program.events().afterHandlers = [&instrument] { instrument.rearm(); };
     pad::MidiStart midi(
         jack, program.events(),
         [&instrument, &lights, velocity](const pad::MidiNoteOn& noteOn) {
@@ -167,7 +171,8 @@ int main(int argc, char** argv)
         [&lights] {
             if (lights)
                 lights->sendState();
-        });
+        },
+        &strikes);
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
     // A kit of the player's own replaces the program's in the same handler, before any pad can start.

@@ -44,6 +44,8 @@ void EventGate::runAndDrain(std::function<void()> handler)
         m_queue.pop_front();
         runOne(next.handler);
     }
+    if (afterHandlers && !m_closed)
+        runOne(afterHandlers);
 }
 
 void EventGate::runOne(const std::function<void()>& handler)

@@ -24,6 +24,9 @@ public:
     bool busy() const { return m_busy; }
     std::size_t pending() const { return m_queue.size(); }
 
+    // Runs once the handlers dispatched together (one and those that queued behind it) have all returned.
+    std::function<void()> afterHandlers;
+
     // An error that no handler traps reaches here; without it, the error propagates to the dispatcher's caller.
     std::function<void(const std::exception&)> onUntrappedError;
 
