@@ -155,7 +155,8 @@ int main(int argc, char** argv)
     program.events().afterHandlers = [&instrument] { instrument.rearm(); };
     pad::MidiStart midi(
         jack, program.events(),
-        [&instrument, &lights, velocity](const pad::MidiNoteOn& noteOn) {
+        [&instrument, &lights, &engine, velocity](const pad::MidiNoteOn& noteOn) {
+            engine->noteHandled(noteOn.sequence);
             if (lights)
                 lights->noteOnCameOn(noteOn.channel);
             instrument.noteOn(noteOn.note, velocity ? noteOn.velocity : 127);

@@ -40,7 +40,7 @@ std::vector<void*>& keptForTheProcess()
 
 void NoteStrikes::strike(const MidiNoteOn& noteOn, std::uint32_t frame) noexcept
 {
-    m_engine.strike(noteOn.note, m_velocity ? noteOn.velocity : 127, frame);
+    m_engine.strike(noteOn.note, m_velocity ? noteOn.velocity : 127, frame, noteOn.sequence);
 }
 
 MidiStart::MidiStart(std::shared_ptr<JackOpening> jack, EventGate& events,

@@ -120,7 +120,7 @@ void AudioEngine::arm(int slot, int note, const std::string& path, bool loop)
         wanted.generation = m_voiceMixer->nextGeneration(slot);
     }
     armed = wanted;
-    m_loader->arm(slot, armed.generation, note, path, StartTerms{loop, 1.0f});
+    m_loader->arm(slot, armed.generation, note, path, StartTerms{loop, 1.0f}, m_handledNotes);
 }
 
 void AudioEngine::disarm(int slot)
@@ -145,9 +145,9 @@ void AudioEngine::dropUnadopted(int slot, int note)
         stop(slot);
 }
 
-void AudioEngine::strike(int note, int velocity, uint32_t frame)
+void AudioEngine::strike(int note, int velocity, uint32_t frame, uint32_t sequence)
 {
-    m_voiceMixer->strike({static_cast<uint8_t>(note), static_cast<uint8_t>(velocity), frame});
+    m_voiceMixer->strike({static_cast<uint8_t>(note), static_cast<uint8_t>(velocity), frame, sequence});
 }
 
 void AudioEngine::setLoopsFollowTempo(bool on)

@@ -68,8 +68,11 @@ public:
     // [UI] Stops the slot's start that `note` fired, if no start() has taken it: the UI did not mean to play it
     // after all (the note was learnt, say). A start fired by another note is left to that note.
     void dropUnadopted(int slot, int note);
-    // [one MIDI thread] The note-on for the armed starts; `frame` is its place in the period that brought it.
-    void strike(int note, int velocity, uint32_t frame);
+    // [one MIDI thread] The note-on for the armed starts; `frame` is its place in the period that brought it,
+    // `sequence` its number among the input's note-ons (from 1).
+    void strike(int note, int velocity, uint32_t frame, uint32_t sequence);
+    // [UI] The note-on `sequence` has reached the UI: arms made from now on are not for it, or any before it.
+    void noteHandled(uint32_t sequence) { m_handledNotes = sequence; }
     // [UI] Ends what the slot plays at the clock's `beat` (to the frame), unless a start or stop comes first.
     void stopAt(int slot, double beat, double quantum);
     // [UI] The generation whose first frame has been mixed: a start that waits for its beat has begun once this
@@ -127,6 +130,7 @@ private:
         bool loop = false;
     };
     std::vector<ArmedStart> m_armed;
+    uint32_t m_handledNotes = 0;
 };
 
 }  // namespace pad

@@ -60,11 +60,12 @@ void SampleLoader::request(int slot, uint32_t generation, const std::string& pat
     m_wake.notify_one();
 }
 
-void SampleLoader::arm(int slot, uint32_t generation, int note, const std::string& path, StartTerms terms)
+void SampleLoader::arm(int slot, uint32_t generation, int note, const std::string& path, StartTerms terms,
+                       uint32_t after)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back({slot, generation, path, terms, 0.0, note});
+        m_requests.push_back({slot, generation, path, terms, 0.0, note, after});
         ++m_requested;
     }
     m_wake.notify_one();
@@ -260,7 +261,8 @@ void SampleLoader::handleArm(const Request& request, bool follow)
     if (!sample)
         return;
     handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
-        return m_mixer.postArm({{request.slot, request.generation, hold, request.terms, rate}, request.armNote});
+        return m_mixer.postArm(
+            {{request.slot, request.generation, hold, request.terms, rate}, request.armNote, request.armAfter});
     });
 }
 

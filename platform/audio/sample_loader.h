@@ -46,7 +46,8 @@ public:
     // [UI] Returns at once. Makes the start of `generation` (the slot's next) ready for `note` to fire on the audio
     // thread (VoiceMixer::postArm), once the file is decoded; a file that cannot be played, or a loop that must
     // first be stretched to the tempo, is not armed, and nothing is told of it.
-    void arm(int slot, uint32_t generation, int note, const std::string& path, StartTerms terms);
+    // `after`: the last note-on the UI had handled (ArmCommand::after).
+    void arm(int slot, uint32_t generation, int note, const std::string& path, StartTerms terms, uint32_t after);
     // [UI] Returns at once. Whether looping starts play in whole beats at `bpm`, stretched with their pitch kept;
     // loops already playing take the new length at their next turn, once it is stretched (see LoopSwapCommand).
     void setLoopTempo(bool follow, double bpm);
@@ -75,6 +76,7 @@ private:
         StartTerms terms;
         double assignedBpm;
         int armNote = -1;  // 0..127: an arm for that note rather than a start
+        uint32_t armAfter = 0;
     };
     // What a slot's start plays, for stretching it again when the tempo moves. Loader thread only.
     struct LoopSource {

@@ -350,6 +350,7 @@ void VoiceMixer::acceptArms()
         }
         slot.armed = command->start;
         slot.armedNote = command->note;
+        slot.armedAfter = command->after;
         slot.armedSeen.store(slot.armed.generation, std::memory_order_release);
         dropStaleArm(slot, slot.requested.load(std::memory_order_acquire));
     }
@@ -361,6 +362,9 @@ void VoiceMixer::fireStrikes(int frames)
         for (int i = 0; i < m_slotCount; ++i) {
             Slot& slot = m_slots[i];
             if (!slot.armed.hold || slot.armedNote != strike->note || slot.fireAt >= 0)
+                continue;
+            // A note that the UI has handled already is not this arm's to fire, though its strike waited till now.
+            if (static_cast<int32_t>(strike->sequence - slot.armedAfter) <= 0)
                 continue;
             uint32_t expected = slot.armed.generation - 1;
             if (!slot.requested.compare_exchange_strong(expected, slot.armed.generation, std::memory_order_acq_rel))

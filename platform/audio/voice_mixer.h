@@ -32,6 +32,9 @@ struct StartCommand {
 struct ArmCommand {
     StartCommand start;
     int note = 0;  // 0..127
+    // The last note-on the UI had handled when it armed: a strike of that one or an earlier one (still queued when
+    // the UI had already acted on its note) must not fire it.
+    uint32_t after = 0;
 };
 
 // A note-on as the MIDI thread read it: `frame` is where it fell in the period that brought it.
@@ -39,6 +42,7 @@ struct NoteStrike {
     uint8_t note = 0;
     uint8_t velocity = 0;
     uint32_t frame = 0;
+    uint32_t sequence = 0;  // counts the note-ons of the MIDI input, from 1
 };
 
 // The same loop at another length, for the voice of one start to turn to at its next loop point.
@@ -176,6 +180,7 @@ private:
         // render (-1: not fired).
         StartCommand armed;
         int armedNote = -1;
+        uint32_t armedAfter = 0;
         int fireAt = -1;
         std::atomic<uint32_t> armedSeen{0};
     };

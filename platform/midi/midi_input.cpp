@@ -123,7 +123,7 @@ void MidiInput::received(const unsigned char* bytes, std::size_t size, std::uint
     input.m_reader.read(bytes, size, [&input, strikes, frame](const MidiNote& note) {
         if (!note.on)
             return;
-        const MidiNoteOn noteOn{note.channel, note.note, note.velocity};
+        const MidiNoteOn noteOn{note.channel, note.note, note.velocity, ++input.m_sequence};
         // Before the UI is woken: the strike may start the note's pad in this cycle's mix.
         if (strikes)
             strikes->strike(noteOn, frame);

@@ -26,6 +26,7 @@ struct MidiNoteOn {
     std::uint8_t channel;   // 0..15
     std::uint8_t note;      // 0..127
     std::uint8_t velocity;  // 1..127
+    std::uint32_t sequence = 0;  // counts the input's note-ons, from 1
 };
 
 // Hears every note-on on the MIDI system's thread, before the UI does: on JACK in the process thread, before the
@@ -94,6 +95,7 @@ private:
 
     // The MIDI system's thread only: JACK's process thread, or RtMidi's input thread.
     MidiReader m_reader;
+    std::uint32_t m_sequence = 0;
     SpscQueue<MidiNoteOn, capacity> m_waiting;
     std::atomic<std::uint64_t> m_dropped{0};
     std::atomic<MidiStrikes*> m_strikes{nullptr};

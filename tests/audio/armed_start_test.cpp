@@ -69,9 +69,16 @@ protected:
         render(Period);
     }
 
+    // A note-on as the MIDI input numbers it.
+    void strikeNote(int note, int velocity, uint32_t frame) { engine.strike(note, velocity, frame, ++m_sequence); }
+    uint32_t lastSequence() const { return m_sequence; }
+
     std::string leftPath = files.path("left.wav");
     std::string rightPath = files.path("right.wav");
     std::string shortPath = files.path("short.wav");
+
+private:
+    std::atomic<uint32_t> m_sequence{0};
 };
 
 TEST_F(ArmedStartTest, AStrikeStartsTheVoiceAtItsFrameInTheRenderThatFollowsIt)
@@ -85,7 +92,7 @@ TEST_F(ArmedStartTest, AStrikeStartsTheVoiceAtItsFrameInTheRenderThatFollowsIt)
     for (const Case c : {Case{0, 127}, Case{100, 127}, Case{Period - 1, 64}, Case{5000, 1}}) {
         SCOPED_TRACE("frame " + std::to_string(c.frame) + ", velocity " + std::to_string(c.velocity));
         armAndSettle(0, leftPath);
-        engine.strike(Note, c.velocity, c.frame);
+        strikeNote(Note, c.velocity, c.frame);
         const std::vector<float> out = render(Period * 4);
         // A frame past the period is from a period of another length: the voice starts at the period's last.
         EXPECT_EQ(firstSound(out, 0), std::min<long>(c.frame, Period - 1) + delay);
@@ -103,7 +110,7 @@ TEST_F(ArmedStartTest, ThePlayersStartOfTheFileTakesTheFiredVoiceOverWithoutABre
     // The player sets the slot's gains to its volume; they have settled when the strike comes.
     MediaPlayer& pad = player(0);
     armAndSettle(0, leftPath);
-    engine.strike(Note, 127, 10);
+    strikeNote(Note, 127, 10);
     render(Period * 2);
     pad.setURL(leftPath);
     pad.settings.setMode("loop", false);
@@ -146,7 +153,7 @@ TEST_F(ArmedStartTest, OnlyAnArmThatNothingOvertookFires)
         Case{"started by the UI", [this] { engine.start(0, rightPath); }, -1, delay, false},
         Case{"armed with a file that is not there",
          [this] { engine.arm(0, Note, files.path("missing.wav"), false); }, -1, -1, false},
-        Case{"struck twice", [this] { engine.strike(Note, 127, StrikeFrame); }, StrikeFrame + delay, -1,
+        Case{"struck twice", [this] { strikeNote(Note, 127, StrikeFrame); }, StrikeFrame + delay, -1,
          true},
     };
     for (const Case& c : cases) {
@@ -154,7 +161,7 @@ TEST_F(ArmedStartTest, OnlyAnArmThatNothingOvertookFires)
         armAndSettle(0, leftPath);
         c.meanwhile();
         settle();
-        engine.strike(Note, 127, StrikeFrame);
+        strikeNote(Note, 127, StrikeFrame);
         const std::vector<float> out = render(Period * 4);
         EXPECT_EQ(firstSound(out, 0), c.leftOnset);
         EXPECT_EQ(firstSound(out, 1), c.rightOnset);
@@ -165,6 +172,23 @@ TEST_F(ArmedStartTest, OnlyAnArmThatNothingOvertookFires)
         engine.stop(0);
         render(Period * 4);
     }
+}
+
+// The output renders later than the MIDI input reads (a pulse server's period, or a cycle that the UI outran): the
+// UI has handled a note, stopped its pad and armed it again before the render takes that note's strike.
+TEST_F(ArmedStartTest, AStrikeOfANoteTheUiHandledBeforeArmingDoesNotFire)
+{
+    const long delay = onsetDelay();
+    strikeNote(Note, 127, 0);
+    engine.noteHandled(lastSequence());
+    engine.stop(0);
+    armAndSettle(0, leftPath);
+    EXPECT_FALSE(engine.fired(0));
+    // The next note is the arm's.
+    strikeNote(Note, 127, 30);
+    const std::vector<float> out = render(Period);
+    EXPECT_TRUE(engine.fired(0));
+    EXPECT_EQ(firstSound(out, 0), 30 + delay);
 }
 
 // After a strike fired, before the UI took it: what the UI does instead ends the fired voice.
@@ -192,7 +216,7 @@ TEST_F(ArmedStartTest, AFiredVoiceThatTheUiDoesNotTakeEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         armAndSettle(0, leftPath);
-        engine.strike(Note, 127, 0);
+        strikeNote(Note, 127, 0);
         render(Period);
         ASSERT_TRUE(engine.fired(0));
         c.instead();
@@ -225,7 +249,7 @@ TEST_F(ArmedStartTest, TheArmKeepsTheLoopFlagAndALoopThatFollowsTheTempoIsNotArm
         engine.setLoopsFollowTempo(c.followAfter);
         settle();
         render(Period);
-        engine.strike(Note, 127, 0);
+        strikeNote(Note, 127, 0);
         const std::vector<float> out = render(Period * 4);
         EXPECT_EQ(engine.fired(0), c.fires);
         EXPECT_EQ(firstSound(out, 0) >= 0, c.fires);
@@ -242,7 +266,7 @@ TEST_F(ArmedStartTest, StrikesFromAnotherThreadMeetTheUisStartsAndStops)
     std::atomic<bool> done{false};
     std::thread midi([&] {
         while (!done.load()) {
-            engine.strike(Note, 127, 7);
+            strikeNote(Note, 127, 7);
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });

@@ -23,9 +23,12 @@ protected:
         instrument().rearm();
         settle();
         renderSeconds(0.01);
-        engine.strike(Note, 127, 0);
+        engine.strike(Note, 127, 0, ++m_sequence);
         return renderSeconds(0.2);
     }
+
+private:
+    uint32_t m_sequence = 0;
 };
 
 TEST_F(ArmedNotesTest, OnlyAPadThatTheNoteWouldStartAtOnceSoundsBeforeItsClick)
