@@ -84,11 +84,6 @@ uint32_t VoiceMixer::adoptFired(int slot)
     return s.known;
 }
 
-uint32_t VoiceMixer::armedGeneration(int slot) const
-{
-    return m_slots[slot].armedSeen.load(std::memory_order_acquire);
-}
-
 bool VoiceMixer::strike(const NoteStrike& strike)
 {
     return m_strikes.push(strike);
@@ -199,7 +194,6 @@ std::vector<SampleHold*> VoiceMixer::takeAllHolds()
             holds.push_back(std::exchange(m_slots[i].waiting.hold, nullptr));
         if (m_slots[i].armed.hold)
             holds.push_back(std::exchange(m_slots[i].armed.hold, nullptr));
-        m_slots[i].armedSeen.store(0, std::memory_order_release);
         for (Voice* voice : {&m_slots[i].current, &m_slots[i].fading}) {
             for (SampleHold* hold : {voice->take(), voice->takeNext(), voice->takeSpent()})
                 if (hold)
@@ -331,10 +325,8 @@ void VoiceMixer::acceptLoopSwaps()
 void VoiceMixer::dropStaleArm(Slot& slot, uint32_t requested)
 {
     // An arm is for the generation after the one in force when it was made; any start, stop or disarm since ends it.
-    if (slot.armed.hold && slot.armed.generation != requested + 1) {
+    if (slot.armed.hold && slot.armed.generation != requested + 1)
         giveBack(std::exchange(slot.armed.hold, nullptr));
-        slot.armedSeen.store(0, std::memory_order_release);
-    }
 }
 
 void VoiceMixer::acceptArms()
@@ -343,7 +335,6 @@ void VoiceMixer::acceptArms()
         Slot& slot = m_slots[command->start.slot];
         if (slot.armed.hold)
             giveBack(std::exchange(slot.armed.hold, nullptr));
-        slot.armedSeen.store(0, std::memory_order_release);
         if (command->start.rate != 0 && command->start.rate != m_sampleRate.load(std::memory_order_relaxed)) {
             giveBack(command->start.hold);  // decoded for an output rate that has changed since
             continue;
@@ -351,7 +342,6 @@ void VoiceMixer::acceptArms()
         slot.armed = command->start;
         slot.armedNote = command->note;
         slot.armedAfter = command->after;
-        slot.armedSeen.store(slot.armed.generation, std::memory_order_release);
         dropStaleArm(slot, slot.requested.load(std::memory_order_acquire));
     }
 }
@@ -371,7 +361,6 @@ void VoiceMixer::fireStrikes(int frames)
                 continue;  // the UI started, stopped or disarmed the slot first: the arm is stale
             slot.armed.terms.gain = velocityGain(strike->velocity);
             slot.fireAt = std::min(static_cast<int>(strike->frame), frames - 1);
-            slot.armedSeen.store(0, std::memory_order_release);
             break;
         }
     }

@@ -150,8 +150,6 @@ public:
     int waitingStarts() const { return m_waitingStarts.load(std::memory_order_relaxed); }
     // Starts handed over by the loader that the audio thread has not taken yet.
     std::size_t pendingStarts() const { return m_starts.size(); }
-    // The generation of the slot's armed start, as the audio thread last saw it; 0 while none is armed.
-    uint32_t armedGeneration(int slot) const;
 
 private:
     struct Slot {
@@ -182,7 +180,6 @@ private:
         int armedNote = -1;
         uint32_t armedAfter = 0;
         int fireAt = -1;
-        std::atomic<uint32_t> armedSeen{0};
     };
 
     void acceptStarts();
