@@ -153,6 +153,8 @@ int main(int argc, char** argv)
     // that brings it. The panel makes those starts ready after every handler.
     pad::NoteStrikes strikes(*engine, velocity);
     program.events().afterHandlers = [&instrument] { instrument.rearm(); };
+    // Not while a handler runs: one may wait in a dialog, and a pad heard then would not show until it closes.
+    program.events().onRunning = [&engine](bool running) { engine->holdStrikes(running); };
     pad::MidiStart midi(
         jack, program.events(),
         [&instrument, &lights, &engine, velocity](const pad::MidiNoteOn& noteOn) {

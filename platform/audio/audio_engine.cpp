@@ -145,6 +145,12 @@ void AudioEngine::dropUnadopted(int slot, int note)
         stop(slot);
 }
 
+void AudioEngine::holdStrikes(bool held)
+{
+    m_ui.check("AudioEngine::holdStrikes");
+    m_voiceMixer->holdStrikes(held);
+}
+
 void AudioEngine::strike(int note, int velocity, uint32_t frame, uint32_t sequence)
 {
     m_voiceMixer->strike({static_cast<uint8_t>(note), static_cast<uint8_t>(velocity), frame, sequence});

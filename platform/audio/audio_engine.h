@@ -71,6 +71,8 @@ public:
     // [one MIDI thread] The note-on for the armed starts; `frame` is its place in the period that brought it,
     // `sequence` its number among the input's note-ons (from 1).
     void strike(int note, int velocity, uint32_t frame, uint32_t sequence);
+    // [UI] While held, strikes fire nothing (see VoiceMixer::holdStrikes); their notes start pads as clicks do.
+    void holdStrikes(bool held);
     // [UI] The note-on `sequence` has reached the UI: arms made from now on are not for it, or any before it.
     void noteHandled(uint32_t sequence) { m_handledNotes = sequence; }
     // [UI] Ends what the slot plays at the clock's `beat` (to the frame), unless a start or stop comes first.

@@ -348,8 +348,9 @@ void VoiceMixer::acceptArms()
 
 void VoiceMixer::fireStrikes(int frames)
 {
+    const bool held = m_strikesHeld.load(std::memory_order_acquire);
     while (auto strike = m_strikes.pop()) {
-        for (int i = 0; i < m_slotCount; ++i) {
+        for (int i = 0; i < m_slotCount && !held; ++i) {
             Slot& slot = m_slots[i];
             if (!slot.armed.hold || slot.armedNote != strike->note || slot.fireAt >= 0)
                 continue;

@@ -124,6 +124,9 @@ public:
     // at the note's frame when that render is of the period that brought it (a JACK cycle that reads the MIDI input
     // before the mix), else at its first frame. False when the queue is full.
     bool strike(const NoteStrike& strike);
+    // [UI] While held, strikes fire nothing (they are taken and dropped): the UI is inside a handler, which may wait
+    // in a dialog, and a note must not sound before the window could show it.
+    void holdStrikes(bool held) { m_strikesHeld.store(held, std::memory_order_release); }
 
     // [loader]
     bool postStart(const StartCommand& command);
@@ -212,6 +215,7 @@ private:
     std::atomic<int> m_activeVoices{0};
     std::atomic<int> m_waitingStarts{0};
     std::atomic<MixTap*> m_tap{nullptr};
+    std::atomic<bool> m_strikesHeld{false};
     BeatClock m_clock;
 };
 

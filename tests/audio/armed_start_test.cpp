@@ -153,6 +153,7 @@ TEST_F(ArmedStartTest, OnlyAnArmThatNothingOvertookFires)
         Case{"started by the UI", [this] { engine.start(0, rightPath); }, -1, delay, false},
         Case{"armed with a file that is not there",
          [this] { engine.arm(0, Note, files.path("missing.wav"), false); }, -1, -1, false},
+        Case{"held by a handler that runs", [this] { engine.holdStrikes(true); }, -1, -1, false},
         Case{"struck twice", [this] { strikeNote(Note, 127, StrikeFrame); }, StrikeFrame + delay, -1,
          true},
     };
@@ -169,6 +170,7 @@ TEST_F(ArmedStartTest, OnlyAnArmThatNothingOvertookFires)
         // Two voices of one slot would sum: one plays at the file's level.
         const float last = c.leftOnset >= 0 ? at(out, Period * 4 - 1, 0) : at(out, Period * 4 - 1, 1);
         EXPECT_EQ(last, c.leftOnset < 0 && c.rightOnset < 0 ? 0.0f : Level);
+        engine.holdStrikes(false);
         engine.stop(0);
         render(Period * 4);
     }
