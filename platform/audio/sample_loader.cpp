@@ -260,10 +260,17 @@ void SampleLoader::handleArm(const Request& request, bool follow)
     auto sample = openSample(request.path, rate, stamp, error);
     if (!sample)
         return;
-    handOver(new SampleHold{std::move(sample)}, [&](SampleHold* hold) {
-        return m_mixer.postArm(
-            {{request.slot, request.generation, hold, request.terms, rate}, request.armNote, request.armAfter});
-    });
+    // Never waits: an output that rests takes no arms, and a start must not queue up behind one. An arm that does
+    // not fit is not made; its pad starts the normal way.
+    collectReturned();
+    auto* hold = new SampleHold{std::move(sample)};
+    if (m_outstandingHolds >= VoiceMixer::ReturnQueueCapacity ||
+        !m_mixer.postArm(
+            {{request.slot, request.generation, hold, request.terms, rate}, request.armNote, request.armAfter})) {
+        delete hold;
+        return;
+    }
+    ++m_outstandingHolds;
 }
 
 void SampleLoader::fail(const Request& request, const std::string& why)

@@ -193,6 +193,21 @@ TEST_F(ArmedStartTest, AStrikeOfANoteTheUiHandledBeforeArmingDoesNotFire)
     EXPECT_EQ(firstSound(out, 0), 30 + delay);
 }
 
+// A resting output renders nothing, so nothing takes the arms the UI keeps making; a start must still get through.
+TEST_F(ArmedStartTest, ArmsThatNoRenderTakesDoNotHoldUpAStart)
+{
+    // Each answered before the next, so that each is handed over while it is still the slot's.
+    for (std::size_t arm = 0; arm < 2 * VoiceMixer::ArmQueueCapacity; ++arm) {
+        engine.arm(0, Note, arm % 2 == 0 ? leftPath : rightPath, false);
+        settle();
+    }
+    engine.start(1, rightPath);
+    settle();
+    const std::vector<float> out = render(Period);
+    EXPECT_EQ(firstSound(out, 1), onsetDelay());
+    EXPECT_EQ(engine.startedGeneration(1), engine.voiceMixer().requestedGeneration(1));
+}
+
 // After a strike fired, before the UI took it: what the UI does instead ends the fired voice.
 TEST_F(ArmedStartTest, AFiredVoiceThatTheUiDoesNotTakeEnds)
 {
