@@ -149,9 +149,16 @@ int main(int argc, char** argv)
     // pads light while the panel's pads play, from the moment the port is open.
     std::unique_ptr<pad::ControllerLights> lights;
     const bool velocity = options.velocity;
+    // A note-on for a pad that starts at once starts its voice before the window hears of it: on JACK in the cycle
+    // that brings it. The panel makes those starts ready after every handler.
+    pad::NoteStrikes strikes(*engine, velocity);
+    program.events().afterHandlers = [&instrument] { instrument.rearm(); };
+    // Not while a handler runs: one may wait in a dialog, and a pad heard then would not show until it closes.
+    program.events().onRunning = [&engine](bool running) { engine->holdStrikes(running); };
     pad::MidiStart midi(
         jack, program.events(),
-        [&instrument, &lights, velocity](const pad::MidiNoteOn& noteOn) {
+        [&instrument, &lights, &engine, velocity](const pad::MidiNoteOn& noteOn) {
+            engine->noteHandled(noteOn.sequence);
             if (lights)
                 lights->noteOnCameOn(noteOn.channel);
             instrument.noteOn(noteOn.note, velocity ? noteOn.velocity : 127);
@@ -167,7 +174,8 @@ int main(int argc, char** argv)
         [&lights] {
             if (lights)
                 lights->sendState();
-        });
+        },
+        &strikes);
 
     // Load runs before any other handler; ticks and clicks wait until it has returned.
     // A kit of the player's own replaces the program's in the same handler, before any pad can start.

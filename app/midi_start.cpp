@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_engine.h"
 #include "platform/jack/jack_opening.h"
 #include "platform/midi/midi_input.h"
 #include "platform/qt/qt_midi_pump.h"
@@ -37,13 +38,19 @@ std::vector<void*>& keptForTheProcess()
 
 }  // namespace
 
+void NoteStrikes::strike(const MidiNoteOn& noteOn, std::uint32_t frame) noexcept
+{
+    m_engine.strike(noteOn.note, m_velocity ? noteOn.velocity : 127, frame, noteOn.sequence);
+}
+
 MidiStart::MidiStart(std::shared_ptr<JackOpening> jack, EventGate& events,
                      std::function<void(const MidiNoteOn&)> onNoteOn, std::function<void(MidiOutRing&)> onOutput,
-                     std::function<void()> onConnected)
+                     std::function<void()> onConnected, MidiStrikes* strikes)
     : m_events(events),
       m_onNoteOn(std::move(onNoteOn)),
       m_onOutput(std::move(onOutput)),
       m_onConnected(std::move(onConnected)),
+      m_strikes(strikes),
       m_opening(new Opening)
 {
     keptForTheProcess().push_back(m_opening);
@@ -81,6 +88,7 @@ void MidiStart::takeOver()
         std::fprintf(stderr, "padsampler: MIDI off (%s); pads answer to clicks and keys\n", m_opening->why.c_str());
         return;
     }
+    m_opening->input->setStrikes(m_strikes);
     m_pump = std::make_unique<QtMidiPump>(*m_opening->input, m_events, m_onNoteOn, m_onConnected);
     if (MidiOutRing* output = m_opening->input->output(); output && m_onOutput)
         m_onOutput(*output);

@@ -13,7 +13,22 @@
 #include <functional>
 #include <memory>
 
+#include "platform/midi/midi_input.h"
+
 namespace pad {
+
+class AudioEngine;
+
+// The note-ons, on the MIDI system's thread, to the engine's armed starts; at full strength unless `velocity`.
+class NoteStrikes : public MidiStrikes {
+public:
+    NoteStrikes(AudioEngine& engine, bool velocity) : m_engine(engine), m_velocity(velocity) {}
+    void strike(const MidiNoteOn& noteOn, std::uint32_t frame) noexcept override;
+
+private:
+    AudioEngine& m_engine;
+    bool m_velocity;
+};
 
 class EventGate;
 class JackOpening;
@@ -25,9 +40,11 @@ class MidiStart {
 public:
     // Starts at once, waiting for `jack` (the program's JACK client) on its own thread; `events` outlives this.
     // Once the port is open, `onOutput` gets its output to a controller (when the MIDI system has one), and
-    // `onConnected` runs whenever a controller connects to it.
+    // `onConnected` runs whenever a controller connects to it. `strikes` (outliving this) hears every note-on on the
+    // MIDI system's thread before `onNoteOn` does.
     MidiStart(std::shared_ptr<JackOpening> jack, EventGate& events, std::function<void(const MidiNoteOn&)> onNoteOn,
-              std::function<void(MidiOutRing&)> onOutput = {}, std::function<void()> onConnected = {});
+              std::function<void(MidiOutRing&)> onOutput = {}, std::function<void()> onConnected = {},
+              MidiStrikes* strikes = nullptr);
     ~MidiStart();
     MidiStart(const MidiStart&) = delete;
     MidiStart& operator=(const MidiStart&) = delete;
@@ -40,6 +57,7 @@ private:
     std::function<void(const MidiNoteOn&)> m_onNoteOn;
     std::function<void(MidiOutRing&)> m_onOutput;
     std::function<void()> m_onConnected;
+    MidiStrikes* m_strikes;
     // Shared with the opening thread, and kept for the rest of the process.
     Opening* m_opening;
     std::unique_ptr<QSocketNotifier> m_opened;

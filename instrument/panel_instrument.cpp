@@ -77,10 +77,31 @@ void PanelInstrument::noteOn(int note, int velocity)
     if (const auto pad = m_learning) {
         setLearning(std::nullopt);
         m_notes.learn(*pad, note);
-        return;
-    }
-    if (const auto pad = m_notes.padOf(note))
+    } else if (const auto pad = m_notes.padOf(note)) {
         playPad(*pad, velocity);
+    }
+    // A start that this note fired before the window heard of it, and that the click did not take (the note was
+    // learnt, or is no pad's now), is not the panel's.
+    for (int pad = 0; pad < 16; ++pad)
+        m_form.padPlayer(pad).endUnclaimedStrike(note);
+}
+
+void PanelInstrument::rearm()
+{
+    const bool quantised = m_form.timing().nextBoundary() >= 0.0;
+    for (int pad = 0; pad < 16; ++pad) {
+        MediaPlayer& player = m_form.padPlayer(pad);
+        const int note = m_notes.noteOf(pad);
+        const std::string& path = m_form.PadSample(pad);
+        // What the pad's handler does with a press: a black pad starts, with the box's loop flag (greyed loops too).
+        const bool loop = m_form.loopCheckBox(pad).Value() != 0;
+        const bool startsAtOnce = m_form.padButton(pad).BackColor() != colour::Red && !player.startWaiting() &&
+                                  !player.stopWaiting() && !(loop && quantised);
+        if (!m_learning && note != PadNotes::None && !path.empty() && startsAtOnce)
+            player.arm(note, path, loop);
+        else
+            player.disarm();
+    }
 }
 
 void PanelInstrument::play(GridPlace place, int velocity)

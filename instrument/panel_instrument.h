@@ -51,6 +51,12 @@ public:
     // velocity when it starts the pad (keys and clicks play at 127). While a pad learns, the note is its.
     void noteOn(int note, int velocity = 127);
 
+    // Makes ready, for every pad that a note-on would start at once, the start that its note then fires in the
+    // audio thread before the click reaches the window (AudioEngine::arm), and undoes it for every other pad: one
+    // that plays or waits for its beat, a loop that starts on the grid, a pad without a note or a file, every pad
+    // while one learns. Run after every handler, so that an arm is never older than the panel it was made from.
+    void rearm();
+
     // One existing file or folder at a time. A folder is taken only where it is a kit and when it holds a sound
     // file; the answer for the last folder asked about is kept, as the drag asks at every move.
     bool takesDrop(const DropPlace& place, const std::vector<std::string>& paths) const override;

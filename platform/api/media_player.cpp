@@ -91,6 +91,21 @@ void MediaPlayer::close()
     m_engine.stop(m_slot);
 }
 
+void MediaPlayer::arm(int note, const std::string& path, bool loop)
+{
+    m_engine.arm(m_slot, note, path, loop);
+}
+
+void MediaPlayer::disarm()
+{
+    m_engine.disarm(m_slot);
+}
+
+void MediaPlayer::endUnclaimedStrike(int note)
+{
+    m_engine.dropUnadopted(m_slot, note);
+}
+
 void MediaPlayer::setStartVelocity(int velocity)
 {
     m_startVelocity = std::clamp(velocity, 1, 127);

@@ -77,6 +77,14 @@ public:
     void setStartVelocity(int velocity);
     int startVelocity() const { return m_startVelocity; }
 
+    // Makes a start of `path` with the loop flag ready for MIDI `note` to fire before the UI hears of it (see
+    // AudioEngine::arm); the URL put that the note's click then makes takes that start over. Kept until any other
+    // start or stop, or disarm; an arm already made the same is kept.
+    void arm(int note, const std::string& path, bool loop);
+    void disarm();
+    // After `note` was handled: a start it fired that no URL put took is stopped.
+    void endUnclaimedStrike(int note);
+
     // Playing from a URL put until the sample ends (Stopped) or close (Undefined).
     int playState() const;
 

@@ -31,7 +31,8 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device, int slots)
       m_stretchTempo(TempoFit::DefaultBpm),
       m_startTempo(TempoFit::DefaultBpm),
       m_slotPaths(static_cast<std::size_t>(slots)),
-      m_slotTempi(static_cast<std::size_t>(slots), TempoFit::DefaultBpm)
+      m_slotTempi(static_cast<std::size_t>(slots), TempoFit::DefaultBpm),
+      m_armed(static_cast<std::size_t>(slots))
 {
     m_device->start(*m_voiceMixer);
 }
@@ -83,15 +84,76 @@ int AudioEngine::sampleRate() const
 uint32_t AudioEngine::start(int slot, const std::string& path, StartTerms terms)
 {
     m_ui.check("AudioEngine::start");
-    const uint32_t generation = m_voiceMixer->beginStart(slot);
-    m_device->wake();
     const auto index = static_cast<std::size_t>(slot);
+    ArmedStart& armed = m_armed[index];
+    // The note that fired the arm has come to the UI as a press: the voice already plays, from the note's frame.
+    const bool adopt = m_voiceMixer->fired(slot) && terms.atBeat < 0.0 && path == armed.path &&
+                       m_voiceMixer->nextGeneration(slot) == armed.generation;
+    armed = {};
+    const uint32_t generation = adopt ? m_voiceMixer->adoptFired(slot) : m_voiceMixer->beginStart(slot);
     if (path != m_slotPaths[index]) {
         m_slotTempi[index] = m_slotPaths[index].empty() ? m_startTempo : m_stretchTempo;
         m_slotPaths[index] = path;
     }
+    if (adopt)
+        return generation;
+    m_device->wake();
     m_loader->request(slot, generation, path, terms, m_slotTempi[index]);
     return generation;
+}
+
+void AudioEngine::arm(int slot, int note, const std::string& path, bool loop)
+{
+    m_ui.check("AudioEngine::arm");
+    if (note < 0 || note > 127 || m_voiceMixer->fired(slot))
+        return;
+    // A loop that follows the tempo starts at its stretched length, which only a start through the loader has.
+    if (loop && m_followTempo)
+        return disarm(slot);
+    ArmedStart wanted{m_voiceMixer->nextGeneration(slot), note, path, loop};
+    ArmedStart& armed = m_armed[static_cast<std::size_t>(slot)];
+    if (armed.generation == wanted.generation && armed.note == note && armed.path == path && armed.loop == loop)
+        return;
+    // The arm before, for the same generation, would still fire: the new one is for the generation after.
+    if (armed.generation == wanted.generation) {
+        m_voiceMixer->disarm(slot);
+        wanted.generation = m_voiceMixer->nextGeneration(slot);
+    }
+    armed = wanted;
+    m_loader->arm(slot, armed.generation, note, path, StartTerms{loop, 1.0f}, m_handledNotes);
+}
+
+void AudioEngine::disarm(int slot)
+{
+    m_ui.check("AudioEngine::disarm");
+    ArmedStart& armed = m_armed[static_cast<std::size_t>(slot)];
+    if (armed.generation != 0 && armed.generation == m_voiceMixer->nextGeneration(slot))
+        m_voiceMixer->disarm(slot);
+    armed = {};
+}
+
+bool AudioEngine::fired(int slot) const
+{
+    m_ui.check("AudioEngine::fired");
+    return m_voiceMixer->fired(slot);
+}
+
+void AudioEngine::dropUnadopted(int slot, int note)
+{
+    m_ui.check("AudioEngine::dropUnadopted");
+    if (m_voiceMixer->fired(slot) && m_armed[static_cast<std::size_t>(slot)].note == note)
+        stop(slot);
+}
+
+void AudioEngine::holdStrikes(bool held)
+{
+    m_ui.check("AudioEngine::holdStrikes");
+    m_voiceMixer->holdStrikes(held);
+}
+
+void AudioEngine::strike(int note, int velocity, uint32_t frame, uint32_t sequence)
+{
+    m_voiceMixer->strike({static_cast<uint8_t>(note), static_cast<uint8_t>(velocity), frame, sequence});
 }
 
 void AudioEngine::setLoopsFollowTempo(bool on)
@@ -101,6 +163,9 @@ void AudioEngine::setLoopsFollowTempo(bool on)
         return;
     m_followTempo = on;
     m_loader->setLoopTempo(m_followTempo, m_stretchTempo);
+    for (int slot = 0; slot < slots(); ++slot)
+        if (on && m_armed[static_cast<std::size_t>(slot)].loop)
+            disarm(slot);
 }
 
 void AudioEngine::setStretchTempo(double bpm)
@@ -133,6 +198,7 @@ double AudioEngine::assignedTempo(int slot) const
 void AudioEngine::stop(int slot)
 {
     m_ui.check("AudioEngine::stop");
+    m_armed[static_cast<std::size_t>(slot)] = {};
     m_voiceMixer->stop(slot);
 }
 

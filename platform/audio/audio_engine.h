@@ -53,6 +53,28 @@ public:
     uint32_t start(int slot, const std::string& path, StartTerms terms = {});
     // [UI] Fades the slot out over a few milliseconds.
     void stop(int slot);
+
+    // Armed starts: a start made ready on an idle slot, which a note-on fires on the audio thread (strike) in the
+    // render that follows it, before the UI hears of the note. The UI then takes it as its own: its next start() of
+    // the same file at once returns the fired generation instead of starting again; any other start or stop of the
+    // slot ends it. Volume and balance are the slot's gains, heard live; the note gives the start's gain.
+    // [UI] Arms the slot's next start for `note` (0..127), once its file is decoded; an arm already made for the
+    // same next generation, note, file and loop flag is kept. Not while a fired start waits to be taken.
+    void arm(int slot, int note, const std::string& path, bool loop);
+    // [UI] Ends the slot's arm, if any, without touching what it plays (a fading voice fades on).
+    void disarm(int slot);
+    // [UI] A note fired the slot's armed start, and no start() has taken it yet.
+    bool fired(int slot) const;
+    // [UI] Stops the slot's start that `note` fired, if no start() has taken it: the UI did not mean to play it
+    // after all (the note was learnt, say). A start fired by another note is left to that note.
+    void dropUnadopted(int slot, int note);
+    // [one MIDI thread] The note-on for the armed starts; `frame` is its place in the period that brought it,
+    // `sequence` its number among the input's note-ons (from 1).
+    void strike(int note, int velocity, uint32_t frame, uint32_t sequence);
+    // [UI] While held, strikes fire nothing (see VoiceMixer::holdStrikes); their notes start pads as clicks do.
+    void holdStrikes(bool held);
+    // [UI] The note-on `sequence` has reached the UI: arms made from now on are not for it, or any before it.
+    void noteHandled(uint32_t sequence) { m_handledNotes = sequence; }
     // [UI] Ends what the slot plays at the clock's `beat` (to the frame), unless a start or stop comes first.
     void stopAt(int slot, double beat, double quantum);
     // [UI] The generation whose first frame has been mixed: a start that waits for its beat has begun once this
@@ -102,6 +124,15 @@ private:
     // Per slot: the path of its last start, and the stretch tempo when that path was new.
     std::vector<std::string> m_slotPaths;
     std::vector<double> m_slotTempi;
+    // Per slot: the last arm asked for (generation 0: none).
+    struct ArmedStart {
+        uint32_t generation = 0;
+        int note = -1;
+        std::string path;
+        bool loop = false;
+    };
+    std::vector<ArmedStart> m_armed;
+    uint32_t m_handledNotes = 0;
 };
 
 }  // namespace pad

@@ -60,6 +60,17 @@ void SampleLoader::request(int slot, uint32_t generation, const std::string& pat
     m_wake.notify_one();
 }
 
+void SampleLoader::arm(int slot, uint32_t generation, int note, const std::string& path, StartTerms terms,
+                       uint32_t after)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back({slot, generation, path, terms, 0.0, note, after});
+        ++m_requested;
+    }
+    m_wake.notify_one();
+}
+
 void SampleLoader::setLoopTempo(bool follow, double bpm)
 {
     {
@@ -146,8 +157,12 @@ void SampleLoader::run()
             bpm = m_bpm;
         }
         collectReturned();
-        for (const Request& request : batch)
-            handle(request);
+        for (const Request& request : batch) {
+            if (request.armNote >= 0)
+                handleArm(request, follow);
+            else
+                handle(request);
+        }
         // Every pass, not only after a tempo change: a loop flag settled after its start, or a file decoded to its
         // end, may change what a playing loop should be.
         refreshLoops(follow, bpm);
@@ -196,21 +211,31 @@ void SampleLoader::handle(const Request& request)
     setAside(request.slot);
     LoopSource& source = m_loops[static_cast<std::size_t>(request.slot)];
     source = LoopSource{request.generation, request.terms.loop, request.assignedBpm, key, stamp, rate, nullptr, 0};
-    if (auto cached = m_cache.find(key, stamp)) {
-        source.original = cached;
-        return deliver(request, std::move(cached), rate);
-    }
-
-    auto decoder = std::make_unique<SampleDecoder>(rate);
     std::string error;
-    if (!decoder->open(request.path, error))
+    auto sample = openSample(request.path, rate, stamp, error);
+    if (!sample)
         return fail(request, error);
+    source.original = sample;
+    deliver(request, std::move(sample), rate);
+}
+
+std::shared_ptr<const Sample> SampleLoader::openSample(const std::string& path, int rate, const FileStamp& stamp,
+                                                       std::string& error)
+{
+    const std::string key = std::to_string(rate) + ":" + path;
+    if (auto cached = m_cache.find(key, stamp))
+        return cached;
+    auto decoder = std::make_unique<SampleDecoder>(rate);
+    if (!decoder->open(path, error))
+        return nullptr;
     auto sample = std::make_shared<Sample>();
     bool more = true;
     while (more && sample->framesReady() == 0)
         more = decoder->decodeBlock(*sample);
-    if (sample->framesReady() == 0)
-        return fail(request, "the file holds no sound");
+    if (sample->framesReady() == 0) {
+        error = "the file holds no sound";
+        return nullptr;
+    }
     {
         std::lock_guard lock(m_mutex);
         ++m_decodedFiles;
@@ -218,8 +243,34 @@ void SampleLoader::handle(const Request& request)
     m_cache.insert(key, stamp, sample);
     if (more)
         m_jobs.push_back({std::move(decoder), sample});
-    source.original = sample;
-    deliver(request, std::move(sample), rate);
+    return sample;
+}
+
+void SampleLoader::handleArm(const Request& request, bool follow)
+{
+    // An arm is for the generation after the slot's current one; a start or stop since has overtaken it. A loop
+    // that follows the tempo starts stretched, which an arm does not do: it starts the normal way.
+    if (m_mixer.requestedGeneration(request.slot) + 1 != request.generation || (follow && request.terms.loop))
+        return;
+    FileStamp stamp;
+    if (!stampOf(request.path, stamp))
+        return;
+    const int rate = m_mixer.sampleRate();
+    std::string error;
+    auto sample = openSample(request.path, rate, stamp, error);
+    if (!sample)
+        return;
+    // Never waits: an output that rests takes no arms, and a start must not queue up behind one. An arm that does
+    // not fit is not made; its pad starts the normal way.
+    collectReturned();
+    auto* hold = new SampleHold{std::move(sample)};
+    if (m_outstandingHolds >= VoiceMixer::ReturnQueueCapacity ||
+        !m_mixer.postArm(
+            {{request.slot, request.generation, hold, request.terms, rate}, request.armNote, request.armAfter})) {
+        delete hold;
+        return;
+    }
+    ++m_outstandingHolds;
 }
 
 void SampleLoader::fail(const Request& request, const std::string& why)

@@ -43,6 +43,11 @@ public:
     // `assignedBpm`: the tempo the slot's file was given at, which counts its loop's beats.
     void request(int slot, uint32_t generation, const std::string& path, StartTerms terms = {},
                  double assignedBpm = 120.0);
+    // [UI] Returns at once. Makes the start of `generation` (the slot's next) ready for `note` to fire on the audio
+    // thread (VoiceMixer::postArm), once the file is decoded; a file that cannot be played, or a loop that must
+    // first be stretched to the tempo, is not armed, and nothing is told of it.
+    // `after`: the last note-on the UI had handled (ArmCommand::after).
+    void arm(int slot, uint32_t generation, int note, const std::string& path, StartTerms terms, uint32_t after);
     // [UI] Returns at once. Whether looping starts play in whole beats at `bpm`, stretched with their pitch kept;
     // loops already playing take the new length at their next turn, once it is stretched (see LoopSwapCommand).
     void setLoopTempo(bool follow, double bpm);
@@ -70,6 +75,8 @@ private:
         std::string path;
         StartTerms terms;
         double assignedBpm;
+        int armNote = -1;  // 0..127: an arm for that note rather than a start
+        uint32_t armAfter = 0;
     };
     // What a slot's start plays, for stretching it again when the tempo moves. Loader thread only.
     struct LoopSource {
@@ -104,6 +111,11 @@ private:
 
     void run();
     void handle(const Request& request);
+    void handleArm(const Request& request, bool follow);
+    // The file's sample at `rate`, from the cache or with its first block decoded (the rest then decodes as a job);
+    // nullptr with `error` when it cannot be played.
+    std::shared_ptr<const Sample> openSample(const std::string& path, int rate, const FileStamp& stamp,
+                                             std::string& error);
     void deliver(const Request& request, std::shared_ptr<const Sample> sample, int rate);
     // Hands a hold to the mixer through `post`, waiting while the return queue could not take it back.
     template <typename Post>

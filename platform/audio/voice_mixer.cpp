@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/audio/denormal_scope.h"
+#include "platform/audio/gain_laws.h"
 
 namespace pad {
 
@@ -40,20 +41,57 @@ VoiceMixer::~VoiceMixer()
         delete hold;
 }
 
+// The UI moves a slot's generation by read-modify-write, as the audio thread fires an armed start by one: of a
+// start or stop and a strike that meet, exactly one takes the next generation, and a stop or start made after a
+// strike fired still ends what it fired.
 uint32_t VoiceMixer::beginStart(int slot)
 {
     Slot& s = m_slots[slot];
     s.wanted = true;
-    const uint32_t generation = s.requested.load(std::memory_order_relaxed) + 1;
-    s.requested.store(generation, std::memory_order_release);
-    return generation;
+    s.known = s.requested.fetch_add(1, std::memory_order_acq_rel) + 1;
+    return s.known;
 }
 
 void VoiceMixer::stop(int slot)
 {
     Slot& s = m_slots[slot];
     s.wanted = false;
-    s.requested.store(s.requested.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    s.known = s.requested.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+uint32_t VoiceMixer::nextGeneration(int slot) const
+{
+    return m_slots[slot].known + 1;
+}
+
+void VoiceMixer::disarm(int slot)
+{
+    Slot& s = m_slots[slot];
+    s.known = s.requested.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+bool VoiceMixer::fired(int slot) const
+{
+    const Slot& s = m_slots[slot];
+    return s.requested.load(std::memory_order_acquire) != s.known;
+}
+
+uint32_t VoiceMixer::adoptFired(int slot)
+{
+    Slot& s = m_slots[slot];
+    s.wanted = true;
+    s.known = s.requested.load(std::memory_order_acquire);
+    return s.known;
+}
+
+bool VoiceMixer::strike(const NoteStrike& strike)
+{
+    return m_strikes.push(strike);
+}
+
+bool VoiceMixer::postArm(const ArmCommand& command)
+{
+    return m_arms.push(command);
 }
 
 void VoiceMixer::stopAt(int slot, uint32_t generation, double beat, double quantum)
@@ -149,9 +187,13 @@ std::vector<SampleHold*> VoiceMixer::takeAllHolds()
         holds.push_back(command->hold);
     while (auto command = m_loopSwaps.pop())
         holds.push_back(command->hold);
+    while (auto command = m_arms.pop())
+        holds.push_back(command->start.hold);
     for (int i = 0; i < m_slotCount; ++i) {
         if (m_slots[i].waiting.hold)
             holds.push_back(std::exchange(m_slots[i].waiting.hold, nullptr));
+        if (m_slots[i].armed.hold)
+            holds.push_back(std::exchange(m_slots[i].armed.hold, nullptr));
         for (Voice* voice : {&m_slots[i].current, &m_slots[i].fading}) {
             for (SampleHold* hold : {voice->take(), voice->takeNext(), voice->takeSpent()})
                 if (hold)
@@ -280,6 +322,51 @@ void VoiceMixer::acceptLoopSwaps()
     }
 }
 
+void VoiceMixer::dropStaleArm(Slot& slot, uint32_t requested)
+{
+    // An arm is for the generation after the one in force when it was made; any start, stop or disarm since ends it.
+    if (slot.armed.hold && slot.armed.generation != requested + 1)
+        giveBack(std::exchange(slot.armed.hold, nullptr));
+}
+
+void VoiceMixer::acceptArms()
+{
+    while (auto command = m_arms.pop()) {
+        Slot& slot = m_slots[command->start.slot];
+        if (slot.armed.hold)
+            giveBack(std::exchange(slot.armed.hold, nullptr));
+        if (command->start.rate != 0 && command->start.rate != m_sampleRate.load(std::memory_order_relaxed)) {
+            giveBack(command->start.hold);  // decoded for an output rate that has changed since
+            continue;
+        }
+        slot.armed = command->start;
+        slot.armedNote = command->note;
+        slot.armedAfter = command->after;
+        dropStaleArm(slot, slot.requested.load(std::memory_order_acquire));
+    }
+}
+
+void VoiceMixer::fireStrikes(int frames)
+{
+    const bool held = m_strikesHeld.load(std::memory_order_acquire);
+    while (auto strike = m_strikes.pop()) {
+        for (int i = 0; i < m_slotCount && !held; ++i) {
+            Slot& slot = m_slots[i];
+            if (!slot.armed.hold || slot.armedNote != strike->note || slot.fireAt >= 0)
+                continue;
+            // A note that the UI has handled already is not this arm's to fire, though its strike waited till now.
+            if (static_cast<int32_t>(strike->sequence - slot.armedAfter) <= 0)
+                continue;
+            uint32_t expected = slot.armed.generation - 1;
+            if (!slot.requested.compare_exchange_strong(expected, slot.armed.generation, std::memory_order_acq_rel))
+                continue;  // the UI started, stopped or disarmed the slot first: the arm is stale
+            slot.armed.terms.gain = velocityGain(strike->velocity);
+            slot.fireAt = std::min(static_cast<int>(strike->frame), frames - 1);
+            break;
+        }
+    }
+}
+
 void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
 {
     const DenormalScope flushDenormals;
@@ -289,6 +376,9 @@ void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
                                                 latencyFrames);
     acceptStarts();
     acceptLoopSwaps();
+    acceptArms();
+    if (frames > 0)
+        fireStrikes(frames);
     int active = 0;
     int waiting = 0;
     uint64_t starvedBefore = 0;
@@ -299,7 +389,16 @@ void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
         if (slot.current.busy() && slot.current.generation() != requested)
             retire(slot);
         bool isStart = false;
-        const int at = waitingEvent(slot, grid, frames, isStart);
+        const bool firing = slot.fireAt >= 0;
+        if (!firing)
+            dropStaleArm(slot, requested);
+        // A fired start owns the slot's generation, so nothing else of the slot waits: no start, nor a stop.
+        const int at = firing ? std::exchange(slot.fireAt, -1) : waitingEvent(slot, grid, frames, isStart);
+        if (firing) {
+            isStart = true;
+            if (slot.waiting.hold)
+                giveBack(std::exchange(slot.waiting.hold, nullptr));
+        }
         if (slot.waiting.hold && at < 0)
             ++waiting;
         if (at < 0 && !slot.current.busy() && !slot.fading.busy())
@@ -317,8 +416,9 @@ void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
             if (isStart) {
                 if (slot.current.busy())
                     retire(slot);
-                slot.current.start(std::exchange(slot.waiting.hold, nullptr), slot.waiting.generation, target,
-                                   slot.waiting.terms, m_fadeInFrames);
+                StartCommand& begun = firing ? slot.armed : slot.waiting;
+                slot.current.start(std::exchange(begun.hold, nullptr), begun.generation, target, begun.terms,
+                                   m_fadeInFrames);
                 applySettledLoop(slot);
             } else {
                 slot.ended.store(slot.current.generation(), std::memory_order_release);

@@ -27,6 +27,24 @@ struct StartCommand {
     int rate = 0;  // the rate the sample was decoded at; 0: the mixer's, whatever it is
 };
 
+// A start made ready for a note to fire on the audio thread: its sample already held, its generation the one the
+// slot's next start would get. It fires only while nothing else has claimed that generation (see strike).
+struct ArmCommand {
+    StartCommand start;
+    int note = 0;  // 0..127
+    // The last note-on the UI had handled when it armed: a strike of that one or an earlier one (still queued when
+    // the UI had already acted on its note) must not fire it.
+    uint32_t after = 0;
+};
+
+// A note-on as the MIDI thread read it: `frame` is where it fell in the period that brought it.
+struct NoteStrike {
+    uint8_t note = 0;
+    uint8_t velocity = 0;
+    uint32_t frame = 0;
+    uint32_t sequence = 0;  // counts the note-ons of the MIDI input, from 1
+};
+
 // The same loop at another length, for the voice of one start to turn to at its next loop point.
 struct LoopSwapCommand {
     int slot = 0;
@@ -39,6 +57,8 @@ class VoiceMixer {
 public:
     static constexpr std::size_t StartQueueCapacity = 256;
     static constexpr std::size_t LoopSwapQueueCapacity = 64;
+    static constexpr std::size_t ArmQueueCapacity = 64;
+    static constexpr std::size_t StrikeQueueCapacity = 256;
     // Every hold the loader has handed over fits here at once, so the audio thread can always give one back.
     static constexpr std::size_t ReturnQueueCapacity = 1024;
     static constexpr double FadeInSeconds = 0.001;
@@ -68,9 +88,18 @@ public:
     BeatClock& clock() { return m_clock; }
     const BeatClock& clock() const { return m_clock; }
 
-    // [UI] A new generation means "what the slot played before is over"; the loader's start for it follows.
+    // [UI] A new generation means "what the slot played before is over"; the loader's start for it follows. A new
+    // generation also disarms the slot: its armed start was for the one before.
     uint32_t beginStart(int slot);
     void stop(int slot);
+    // The generation a start armed now would take: the UI's last plus one.
+    uint32_t nextGeneration(int slot) const;
+    // Disarms an idle slot without stopping anything it might still play (a fading voice fades on).
+    void disarm(int slot);
+    // The audio thread fired the slot's armed start, which the UI has not taken as its own yet.
+    bool fired(int slot) const;
+    // Takes the fired start as the UI's own, playing from now on as after beginStart; returns its generation.
+    uint32_t adoptFired(int slot);
     // Ends the slot's start `generation` at the clock's `beat`, to the frame (then its fade-out), rather than at
     // once; isPlaying turns false when it has ended. A later start or stop replaces it.
     void stopAt(int slot, uint32_t generation, double beat, double quantum);
@@ -91,8 +120,18 @@ public:
     // [any] A reader listens to the tap, so the output must keep rendering even with nothing playing.
     bool tapListening() const;
 
+    // [one MIDI thread] A note-on for the armed starts: the next render fires the slot armed for that note, if any,
+    // at the note's frame when that render is of the period that brought it (a JACK cycle that reads the MIDI input
+    // before the mix), else at its first frame. False when the queue is full.
+    bool strike(const NoteStrike& strike);
+    // [UI] While held, strikes fire nothing (they are taken and dropped): the UI is inside a handler, which may wait
+    // in a dialog, and a note must not sound before the window could show it.
+    void holdStrikes(bool held) { m_strikesHeld.store(held, std::memory_order_release); }
+
     // [loader]
     bool postStart(const StartCommand& command);
+    // An armed start for the slot; it replaces the slot's previous one.
+    bool postArm(const ArmCommand& command);
     // A voice still playing the command's start takes the sample at its next loop point; otherwise it comes back.
     bool postLoopSwap(const LoopSwapCommand& command);
     void markFailed(int slot, uint32_t generation);
@@ -128,6 +167,7 @@ private:
         std::atomic<double> stopQuantum{0.0};
         std::atomic<uint32_t> stopGeneration{0};
         bool wanted = false;  // UI thread's own view
+        uint32_t known = 0;   // UI thread's own: the generation it gave last; `requested` is one more once fired
         // Written by the audio thread or the loader.
         std::atomic<uint32_t> ended{0};
         std::atomic<uint32_t> failed{0};
@@ -137,12 +177,21 @@ private:
         Voice fading;
         // A start that waits for its beat, taken from the queue already (hold is null while none waits).
         StartCommand waiting;
+        // The armed start (hold is null while none is armed), its note, and the frame a strike fires it at in this
+        // render (-1: not fired).
+        StartCommand armed;
+        int armedNote = -1;
+        uint32_t armedAfter = 0;
+        int fireAt = -1;
     };
 
     void acceptStarts();
     void mixSlot(Slot& slot, float* out, int frames, StereoGain target, int& active);
     int waitingEvent(Slot& slot, const PeriodGrid& grid, int frames, bool& isStart);
     void acceptLoopSwaps();
+    void acceptArms();
+    void fireStrikes(int frames);
+    void dropStaleArm(Slot& slot, uint32_t requested);
     void giveBackAll(Voice& voice);
     void applySettledLoop(Slot& slot);
     void retire(Slot& slot);
@@ -156,6 +205,8 @@ private:
     std::unique_ptr<Slot[]> m_slots;
     SpscQueue<StartCommand, StartQueueCapacity> m_starts;
     SpscQueue<LoopSwapCommand, LoopSwapQueueCapacity> m_loopSwaps;
+    SpscQueue<ArmCommand, ArmQueueCapacity> m_arms;
+    SpscQueue<NoteStrike, StrikeQueueCapacity> m_strikes;
     SpscQueue<SampleHold*, ReturnQueueCapacity> m_returns;
     std::atomic<uint64_t> m_framesRendered{0};
     std::atomic<uint64_t> m_starvedFrames{0};
@@ -164,6 +215,7 @@ private:
     std::atomic<int> m_activeVoices{0};
     std::atomic<int> m_waitingStarts{0};
     std::atomic<MixTap*> m_tap{nullptr};
+    std::atomic<bool> m_strikesHeld{false};
     BeatClock m_clock;
 };
 

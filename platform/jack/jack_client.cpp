@@ -18,9 +18,12 @@ struct JackClient::Callbacks {
     {
         auto& client = *static_cast<JackClient*>(self);
         client.m_inCycle.store(1);
-        for (auto& slot : client.m_running) {
-            if (Part* part = slot.load())
-                part->process(frames);
+        for (const bool input : {true, false}) {
+            for (auto& slot : client.m_running) {
+                Part* part = slot.load();
+                if (part && part->readsInput() == input)
+                    part->process(frames);
+            }
         }
         client.m_inCycle.store(0);
         return 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one JACK client: the MIDI input and the audio output are ports of it, and its process callback runs
-// each part that was added, in the order added. A part is added once and lives as long as the client; to leave it
+// each part that was added, those that read input first, each in the order added. A part is added once and lives as long as the client; to leave it
 // idle, its owner clears what the part points at and calls waitForCycle(). JACK gives a client one port-connect
 // callback and one graph-order callback, set before activation, so the client takes them and hands every notice to
 // each part. The client may be kept for the whole process: closing it waits for the server, which may be stuck.
@@ -25,6 +25,9 @@ public:
         virtual ~Part() = default;
         // JACK process thread (realtime): must not lock, allocate, free, log, block or touch a file.
         virtual void process(std::uint32_t frames) noexcept = 0;
+        // Fixed for the part's life: it reads input that the other parts' processing of the same cycle may use (a
+        // note-on that starts a voice in the mix), so it runs before them.
+        virtual bool readsInput() const { return false; }
         // JACK's notification thread: ports `a` and `b` (JACK's port ids, any clients') were connected or
         // disconnected. Not realtime, but it holds up the server's other notices while it runs.
         virtual void portConnected(std::uint32_t a, std::uint32_t b, bool connect) noexcept

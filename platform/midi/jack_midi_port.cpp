@@ -136,7 +136,7 @@ void JackMidiPort::process(std::uint32_t frames) noexcept
     for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) == 0)
-            m_receive(event.buffer, event.size, context);
+            m_receive(event.buffer, event.size, event.time, context);
     }
 }
 

@@ -22,8 +22,9 @@ namespace pad {
 
 class JackMidiPort : public JackClient::Part {
 public:
-    // JACK process thread (realtime): must not lock, allocate, free, log or touch a file.
-    using Receive = void (*)(const unsigned char* bytes, std::size_t size, void* context);
+    // JACK process thread (realtime): must not lock, allocate, free, log or touch a file. `frame`: the event's
+    // place in the cycle.
+    using Receive = void (*)(const unsigned char* bytes, std::size_t size, std::uint32_t frame, void* context);
 
     // Caller's thread; waits for the server. Adds an input port `portName` to `client`, which owns the port and
     // outlives every use of it; nullptr with `why` when the server refuses it. With `out`, also an output port
@@ -40,6 +41,8 @@ public:
     std::string outputFullName() const;
 
     void process(std::uint32_t frames) noexcept override;
+    // Before the mix, so that a note-on can start its voice in the cycle that brings it.
+    bool readsInput() const override { return true; }
     void portConnected(std::uint32_t a, std::uint32_t b, bool connect) noexcept override;
     void graphChanged() noexcept override;
 

@@ -90,7 +90,7 @@ bool MidiInput::openAlsa(const std::string& name, std::string& why)
         m_alsa->setErrorCallback(
             [](RtMidiError::Type type, const std::string& text, void* self) { failed(type, text, self); }, this);
         m_alsa->setCallback([](double, std::vector<unsigned char>* message,
-                               void* self) { received(message->data(), message->size(), self); },
+                               void* self) { received(message->data(), message->size(), 0, self); },
                             this);
         m_alsa->ignoreTypes(true, true, true);
         m_alsa->openVirtualPort(name);
@@ -115,14 +115,19 @@ void MidiInput::failed(int type, const std::string& text, void* self)
         input.m_openError = text;
 }
 
-void MidiInput::received(const unsigned char* bytes, std::size_t size, void* self)
+void MidiInput::received(const unsigned char* bytes, std::size_t size, std::uint32_t frame, void* self)
 {
     auto& input = *static_cast<MidiInput*>(self);
+    MidiStrikes* strikes = input.m_strikes.load();
     // Only note-ons play a pad; note-offs and everything else (sysex, clock, other channel messages) do not.
-    input.m_reader.read(bytes, size, [&input](const MidiNote& note) {
+    input.m_reader.read(bytes, size, [&input, strikes, frame](const MidiNote& note) {
         if (!note.on)
             return;
-        if (!input.m_waiting.push(MidiNoteOn{note.channel, note.note, note.velocity})) {
+        const MidiNoteOn noteOn{note.channel, note.note, note.velocity, ++input.m_sequence};
+        // Before the UI is woken: the strike may start the note's pad in this cycle's mix.
+        if (strikes)
+            strikes->strike(noteOn, frame);
+        if (!input.m_waiting.push(noteOn)) {
             // The ring is full, so readyFd is already readable.
             input.m_dropped.fetch_add(1, std::memory_order_relaxed);
             return;

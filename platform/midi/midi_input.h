@@ -26,6 +26,16 @@ struct MidiNoteOn {
     std::uint8_t channel;   // 0..15
     std::uint8_t note;      // 0..127
     std::uint8_t velocity;  // 1..127
+    std::uint32_t sequence = 0;  // counts the input's note-ons, from 1
+};
+
+// Hears every note-on on the MIDI system's thread, before the UI does: on JACK in the process thread, before the
+// cycle's mix. Must not lock, allocate, free, log or touch a file.
+class MidiStrikes {
+public:
+    virtual ~MidiStrikes() = default;
+    // `frame`: the note's place in the JACK cycle that brought it; 0 on the ALSA sequencer.
+    virtual void strike(const MidiNoteOn& noteOn, std::uint32_t frame) noexcept = 0;
 };
 
 class MidiInput {
@@ -58,6 +68,10 @@ public:
     // meanwhile are handed over too, or make readyFd() readable again.
     void takeNoteOns(const std::function<void(const MidiNoteOn&)>& each);
 
+    // Any thread: every note-on from now on also goes to `strikes` (nullptr: to none), which outlives the input or
+    // the next call.
+    void setStrikes(MidiStrikes* strikes) { m_strikes.store(strikes); }
+
     // Any thread: note-ons lost because the ring was full.
     std::uint64_t dropped() const { return m_dropped.load(std::memory_order_relaxed); }
 
@@ -75,14 +89,16 @@ private:
     void signalReady();
 
     // MIDI system thread: must not lock, allocate, free, log or touch a file.
-    static void received(const unsigned char* bytes, std::size_t size, void* self);
+    static void received(const unsigned char* bytes, std::size_t size, std::uint32_t frame, void* self);
     // RtMidi's error callback.
     static void failed(int type, const std::string& text, void* self);
 
     // The MIDI system's thread only: JACK's process thread, or RtMidi's input thread.
     MidiReader m_reader;
+    std::uint32_t m_sequence = 0;
     SpscQueue<MidiNoteOn, capacity> m_waiting;
     std::atomic<std::uint64_t> m_dropped{0};
+    std::atomic<MidiStrikes*> m_strikes{nullptr};
     int m_readyFd;
     const char* m_systemName;
     // What RtMidi reported while open() ran on its caller's thread; later reports are ignored.

@@ -34,9 +34,20 @@ void EventGate::runAndDrain(std::function<void()> handler)
 {
     struct BusyScope {
         bool& busy;
-        explicit BusyScope(bool& b) : busy(b) { busy = true; }
-        ~BusyScope() { busy = false; }
-    } scope(m_busy);
+        const std::function<void(bool)>& told;
+        BusyScope(bool& b, const std::function<void(bool)>& t) : busy(b), told(t)
+        {
+            busy = true;
+            if (told)
+                told(true);
+        }
+        ~BusyScope()
+        {
+            busy = false;
+            if (told)
+                told(false);
+        }
+    } scope(m_busy, onRunning);
 
     runOne(handler);
     while (!m_queue.empty() && !m_closed) {
@@ -44,6 +55,8 @@ void EventGate::runAndDrain(std::function<void()> handler)
         m_queue.pop_front();
         runOne(next.handler);
     }
+    if (afterHandlers && !m_closed)
+        runOne(afterHandlers);
 }
 
 void EventGate::runOne(const std::function<void()>& handler)

@@ -24,6 +24,12 @@ public:
     bool busy() const { return m_busy; }
     std::size_t pending() const { return m_queue.size(); }
 
+    // Runs once the handlers dispatched together (one and those that queued behind it) have all returned.
+    std::function<void()> afterHandlers;
+    // Told true before the first of the handlers dispatched together runs, and false once they and afterHandlers
+    // have returned.
+    std::function<void(bool running)> onRunning;
+
     // An error that no handler traps reaches here; without it, the error propagates to the dispatcher's caller.
     std::function<void(const std::exception&)> onUntrappedError;
 

@@ -2,7 +2,8 @@
 // The built program on a JACK server (dummy backend) of the test's own: its sound comes out of two ports of the
 // same client that carries its MIDI input and the lights' output, heard by a listener client of the test; the
 // server's period may change while it plays; a killed server leaves the panel playing on the pulse sink;
-// `--output pulse` keeps the sound there and puts no audio port on JACK.
+// `--output pulse` keeps the sound there and puts no audio port on JACK. A note-on for a pad that starts at once is
+// heard from the cycle that brings it, judged on the server's frame clock.
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 
 #include "tests/e2e/panel_fixture.h"
 #include "tests/e2e/sound_reading.h"
+#include "tests/midi/cycle_note_sender.h"
 #include "tests/midi/jack_listener.h"
 #include "tests/midi/midi_server.h"
 #include "tests/midi/note_sender.h"
@@ -95,6 +97,38 @@ TEST_F(JackPanelTest, PadOneIsHeardOnJackAndNoteOnsArriveOnTheSameClient)
     controller.send({0x90, 36, 100});
     EXPECT_TRUE(padBecomes(13, Red)) << "note 36 did not reach pad 13";
     EXPECT_TRUE(jackHears());
+}
+
+TEST_F(JackPanelTest, ANoteOnIsHeardFromTheCycleThatBringsItAndTheSecondStopsThePad)
+{
+    constexpr std::uint32_t Offset = 100;
+    listen();
+    ASSERT_TRUE(pollUntil([&] { return !m_listener->ports("^Pad Sampler:Pad Sampler$").empty(); }, ShowsWithinMs));
+    CycleNoteSender controller("Pad Sampler", "Pad Sampler");
+    ASSERT_EQ(controller.problem(), "");
+    loopEveryPad();
+    // Once round by the panel first: the pad's start is made ready again after its stop, from a decoded sample.
+    for (int press = 0; press < 2; ++press)
+        ASSERT_GE(controller.sendAt(0, 0x90, 36, 100), 0);
+    ASSERT_TRUE(padBecomes(13, Black));
+    ASSERT_TRUE(jackHears(false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    m_listener->watchOnset(Silence);
+    const std::int64_t noteFrame = controller.sendAt(Offset, 0x90, 36, 100);
+    ASSERT_GE(noteFrame, 0);
+    ASSERT_TRUE(pollUntil([&] { return m_listener->onsetFrame() >= 0; }, ShowsWithinMs)) << "note 36 was not heard";
+    const std::int64_t onset = m_listener->onsetFrame();
+    const std::int64_t cycleStart = noteFrame - Offset;
+    EXPECT_GE(onset, noteFrame) << "heard before the note";
+    EXPECT_LT(onset, cycleStart + m_listener->lastPeriod())
+        << "heard " << onset - noteFrame << " frames after the note, past the end of its cycle";
+    EXPECT_TRUE(padBecomes(13, Red)) << "the panel does not show the pad that the note started";
+    EXPECT_TRUE(jackHears());
+
+    ASSERT_GE(controller.sendAt(Offset, 0x90, 36, 100), 0);
+    EXPECT_TRUE(padBecomes(13, Black)) << "the second note-on did not stop the pad";
+    EXPECT_TRUE(jackHears(false)) << "pad 13 was still heard after its second note-on";
 }
 
 TEST_F(JackPanelTest, AKilledServerLeavesThePanelPlayingOnThePulseSink)

@@ -73,6 +73,13 @@ float JackListener::takeLoudest()
     return m_loudest.exchange(0.0f);
 }
 
+void JackListener::watchOnset(float level)
+{
+    m_onsetLevel.store(-1.0f);
+    m_onset.store(-1);
+    m_onsetLevel.store(level);
+}
+
 bool JackListener::setPeriod(int frames)
 {
     return jack_set_buffer_size(m_client, static_cast<jack_nframes_t>(frames)) == 0;
@@ -82,10 +89,19 @@ int JackListener::process(std::uint32_t frames, void* self)
 {
     auto& listener = *static_cast<JackListener*>(self);
     float loudest = 0.0f;
+    const float level = listener.m_onsetLevel.load();
     for (jack_port_t* port : listener.m_in) {
         const auto* samples = static_cast<const float*>(jack_port_get_buffer(port, frames));
-        for (std::uint32_t i = 0; i < frames; ++i)
+        for (std::uint32_t i = 0; i < frames; ++i) {
             loudest = std::fmax(loudest, std::fabs(samples[i]));
+            if (level >= 0.0f && std::fabs(samples[i]) > level) {
+                const auto frame = static_cast<std::int64_t>(jack_last_frame_time(listener.m_client)) + i;
+                std::int64_t seen = listener.m_onset.load();
+                while ((seen < 0 || frame < seen) && !listener.m_onset.compare_exchange_weak(seen, frame)) {
+                }
+                break;
+            }
+        }
     }
     // A maximum that takeLoudest() may clear at any moment: compare and swap, never a plain store.
     float seen = listener.m_loudest.load();

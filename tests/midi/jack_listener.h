@@ -34,6 +34,11 @@ public:
 
     // The loudest sample heard since the last call (or since open), on either input.
     float takeLoudest();
+    // From now on, notes the server's frame (its clock) of the first sample louder than `level`, on either input.
+    void watchOnset(float level);
+    // That frame once heard, else -1.
+    std::int64_t onsetFrame() const { return m_onset.load(); }
+
     // Frames heard so far, and the server's period as it was in the last cycle.
     std::uint64_t framesHeard() const { return m_frames.load(); }
     int lastPeriod() const { return m_period.load(); }
@@ -48,6 +53,8 @@ private:
     std::atomic<float> m_loudest{0.0f};
     std::atomic<std::uint64_t> m_frames{0};
     std::atomic<int> m_period{0};
+    std::atomic<float> m_onsetLevel{-1.0f};  // below 0: not watching
+    std::atomic<std::int64_t> m_onset{-1};
     std::string m_problem;
 };
 

@@ -30,6 +30,25 @@ TEST(EventGate, AnEventDuringAHandlerRunsAfterItReturns)
     EXPECT_FALSE(gate.busy());
 }
 
+TEST(EventGate, HandlersThatRunTogetherAreBracketedOnceAndFollowedByTheAfterHook)
+{
+    EventGate gate;
+    std::vector<std::string> log;
+    gate.onRunning = [&](bool running) { log.push_back(running ? "running" : "idle"); };
+    gate.afterHandlers = [&] { log.push_back("after, busy " + std::to_string(gate.busy())); };
+    gate.dispatch([&] {
+        log.push_back("click");
+        gate.dispatch([&] { log.push_back("tick"); });
+    });
+    gate.dispatch([&] { log.push_back("key"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"running", "click", "tick", "after, busy 1", "idle", "running", "key",
+                                             "after, busy 1", "idle"}));
+    gate.close();
+    log.clear();
+    gate.dispatch([&] { log.push_back("late"); });
+    EXPECT_EQ(log, std::vector<std::string>{});
+}
+
 TEST(EventGate, TicksThatPileUpCoalesceButOtherEventsKeepTheirOrder)
 {
     EventGate gate;
