@@ -644,8 +644,11 @@ int main(int argc, char** argv)
                                              "), read at its monitor by a node of the graph, timed on the graph's clock"
                                        : "sound on the null sink (" + arguments.join(' ').toStdString() +
                                              "), read at its monitor through the pulse server";
-    std::printf("program: %s; %s; period %d frames (%.1f ms); sample reaches the threshold after %.2f ms\n",
-                PAD_PROGRAM, heardWhere.c_str(), jackPeriod, jackPeriod * 1000.0 / 44100, onset * 1000);
+    // PipeWire's graph runs at 48 kHz (tools/pipewire-server.sh), where the program's period is counted.
+    const int periodRate = graphEar ? graphEar->rate() : onPipeWire ? 48000 : 44100;
+    std::printf("program: %s; %s; period %d frames (%.2f ms at %d Hz); sample reaches the threshold after %.2f ms\n",
+                PAD_PROGRAM, heardWhere.c_str(), jackPeriod, jackPeriod * 1000.0 / periodRate, periodRate,
+                onset * 1000);
     const Way& floor = references.front();
     const auto print = [&](const Way& way) {
         std::printf("%-26s median %6.2f ms (min %6.2f, max %6.2f) over %zu, %d missed; %+.2f ms, %.2f x the "
