@@ -34,11 +34,13 @@ std::int64_t earTicksNs(std::int64_t ticks, const pw_time& time)
     return ticks * SPA_NSEC_PER_SEC * time.rate.num / time.rate.denom;
 }
 
+// latencyFrames 0: no latency asked, so that the node leaves the graph's cycle to the others.
 pw_properties* earProperties(const char* category, const char* name, int latencyFrames)
 {
     pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, category,
                                              PW_KEY_NODE_NAME, name, PW_KEY_APP_NAME, "trigger latency", nullptr);
-    pw_properties_setf(props, PW_KEY_NODE_LATENCY, "%d/%d", latencyFrames, EarGraphRate);
+    if (latencyFrames > 0)
+        pw_properties_setf(props, PW_KEY_NODE_LATENCY, "%d/%d", latencyFrames, EarGraphRate);
     return props;
 }
 

@@ -18,7 +18,8 @@ public:
     GraphEar();
     ~GraphEar() override;
     // The monitor of the sink of that node name, asking the graph for `latencyFrames` at its rate as the node's
-    // latency. False, with the reason, when the daemon, the stream or its first cycle did not come.
+    // latency, or for none when 0: the ear then hears the graph at the cycle the others ask for. False, with the
+    // reason, when the daemon, the stream or its first cycle did not come.
     bool open(const std::string& sink, int latencyFrames, std::string& why);
 
     void arm() override;
@@ -48,6 +49,7 @@ class GraphClick {
 public:
     GraphClick();
     ~GraphClick();
+    // Asking the graph for `latencyFrames` at its rate, as a program at that period does.
     bool open(int latencyFrames, std::string& why);
     void play();
     // [any] Nanoseconds on the steady clock when the callback wrote the click's first frame, and when PipeWire's

@@ -15,16 +15,16 @@
 // pipewire: the same on a private PipeWire with WirePlumber and its pulse server, the panel as a node of PipeWire's
 //   own graph (--output pipewire --period N), the reference through SDL2's own PipeWire backend at the same quantum;
 //   pipewire-pulse: the same, the panel through PipeWire's pulse server (--output pulse --period N).
-//   On both the ear is a node of the graph (graph_ear.h): a capture of the null sink's monitor that places each
-//   loud frame on the steady clock by the graph's time of the cycle in which the sink took it (the cycle's start,
-//   less the delay PipeWire reports, plus the frame's place in the buffer), so a figure ends where the sound enters
-//   the sink, to the frame, whenever its buffer reaches this process. A real card adds its own output delay to
-//   every program alike. It asks the graph for the period under test as its latency, as the panel does, so that it
-//   does not shorten the graph's cycle below what the panel asks for. Before the panel starts, the ear is checked
-//   against a click of this tool's own played into the same graph: from the instant the click's first frame was
-//   written (about one cycle, the stream's own queue, since what a stream writes in one cycle is taken in the next)
-//   and from the ask (the least any stream can take at this quantum, input aside). PAD_LATENCY_EAR=pulse reads the
-//   monitor through the pulse server as on PulseAudio (44.1 kHz, 64-frame fragments, timed on arrival), and checks
+//   On both the ear is a node of the graph (graph_ear.h): a capture of the null sink's monitor that places each loud
+//   frame on the steady clock by the graph's time of the cycle in which the sink took it (the cycle's start, less the
+//   delay PipeWire reports, plus the frame's place in the buffer), so a figure ends where the sound enters the sink, to
+//   the frame, whenever its buffer reaches this process. A real card adds its own output delay to every program alike.
+//   The ear asks the graph for no latency of its own, so that the cycle is the one the panel (or the reference, or the
+//   server's own reader) asks for, never one shortened for the ear. Before the panel starts, the ear is checked against
+//   a click of this tool's own played into the same graph at the period under test: from the instant the click's first
+//   frame was written (about one cycle, the stream's own queue, since what a stream writes in one cycle is taken in the
+//   next) and from the ask (the least any stream can take at this quantum, input aside). PAD_LATENCY_EAR=pulse reads
+//   the monitor through the pulse server as on PulseAudio (44.1 kHz, 64-frame fragments, timed on arrival) and checks
 //   that ear against the same click: the difference is what that ear adds.
 // Options after "--" replace the program's output options. PAD_LATENCY_RESTED=N adds N keys, each after 11 s of
 // quiet, so that the output has gone to rest and the figure has its wake in it.
@@ -463,7 +463,7 @@ int main(int argc, char** argv)
     const char* earChoice = std::getenv("PAD_LATENCY_EAR");
     if (onPipeWire && !(earChoice && std::string(earChoice) == "pulse")) {
         graphEar = std::make_unique<GraphEar>();
-        if (!graphEar->open("padsink", jackPeriod, why)) {
+        if (!graphEar->open("padsink", 0, why)) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return 1;
         }
