@@ -9,12 +9,25 @@
 //                   pipewire-pulse | jack, default pulse] [-- PROGRAM OPTIONS...]
 // pulse: the program plays to a PulseAudio server at that period (--output pulse --period N; "default": no period
 //   given, so the program's own default and its steps up are measured), read from the null sink's monitor in
-//   64-frame fragments, timed on the steady clock; the reference is reference_pad, a bare SDL2 window and output at
-//   the same period (128 frames for "default"), pressed and keyed the same way once the panel has ended.
+//   64-frame fragments, timed on the steady clock when a loud fragment reaches this process; the reference is
+//   reference_pad, a bare SDL2 window and output at the same period (128 frames for "default"), pressed and keyed
+//   the same way once the panel has ended.
 // pipewire: the same on a private PipeWire with WirePlumber and its pulse server, the panel as a node of PipeWire's
 //   own graph (--output pipewire --period N), the reference through SDL2's own PipeWire backend at the same quantum;
 //   pipewire-pulse: the same, the panel through PipeWire's pulse server (--output pulse --period N).
-// Options after "--" replace the program's output options.
+//   On both the ear is a node of the graph (graph_ear.h): a capture of the null sink's monitor that places each loud
+//   frame on the steady clock by the graph's time of the cycle in which the sink took it (the cycle's start, less the
+//   delay PipeWire reports, plus the frame's place in the buffer), so a figure ends where the sound enters the sink, to
+//   the frame, whenever its buffer reaches this process. A real card adds its own output delay to every program alike.
+//   The ear asks the graph for no latency of its own, so that the cycle is the one the panel (or the reference, or the
+//   server's own reader) asks for, never one shortened for the ear. Before the panel starts, the ear is checked against
+//   a click of this tool's own played into the same graph at the period under test: from the instant the click's first
+//   frame was written (about one cycle, the stream's own queue, since what a stream writes in one cycle is taken in the
+//   next) and from the ask (the least any stream can take at this quantum, input aside). PAD_LATENCY_EAR=pulse reads
+//   the monitor through the pulse server as on PulseAudio (44.1 kHz, 64-frame fragments, timed on arrival) and checks
+//   that ear against the same click: the difference is what that ear adds.
+// Options after "--" replace the program's output options. PAD_LATENCY_RESTED=N adds N keys, each after 11 s of
+// quiet, so that the output has gone to rest and the figure has its wake in it.
 // jack: the JACK server runs at that period and the program plays to it, read by a JACK client of this tool
 //   connected to the program's ports and timed on JACK's frame clock (the action's jack_frame_time to the loud
 //   frame's place in its cycle); the reference is a bare JACK client of this tool that starts a click on a note-on
@@ -46,6 +59,8 @@
 #include <vector>
 
 #include "bench/load/bench_session.h"
+#include "bench/load/ear.h"
+#include "bench/load/graph_ear.h"
 #include "tests/load/panel_places.h"
 #include "tests/midi/note_sender.h"
 
@@ -55,8 +70,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A sample frame counts as heard above this (of full scale), on either channel.
-constexpr double Threshold = 0.02;
+constexpr double Threshold = HeardThreshold;
 // Volume 50, the start volume of every pad: a gain of a quarter.
 constexpr double StartGain = 0.25;
 
@@ -81,17 +95,6 @@ double secondsToThreshold(const std::string& path)
     sf_close(file);
     return -1;
 }
-
-// What hears the pad: arm() before the action, sent() just before it, then heard() gives the milliseconds from
-// sent() to the first loud frame, or a negative time when nothing came within the limit.
-class Ear {
-public:
-    virtual ~Ear() = default;
-    virtual void arm() = 0;
-    virtual void sent() = 0;
-    virtual double heardMs(std::chrono::milliseconds limit) = 0;
-    virtual void waitForSilence(std::chrono::milliseconds stretch) = 0;
-};
 
 class Monitor : public Ear {
 public:
@@ -328,6 +331,66 @@ void printServerBuffers(const char* when)
     ::pclose(pipe);
 }
 
+// The ear against a click of this tool's own in the same graph: how long after the click's first frame was written
+// the ear says it was heard (one cycle of the stream's own queue, as for every stream, and whatever the ear adds:
+// the two ears differ by the latter alone), and from the ask (the least a stream's sound can take at this quantum,
+// input aside).
+void checkEar(Ear& ear, GraphEar* graph, int latencyFrames, const char* which)
+{
+    GraphClick click;
+    std::string why;
+    if (!click.open(latencyFrames, why)) {
+        std::printf("ear check: no click of our own (%s)\n", why.c_str());
+        return;
+    }
+    std::this_thread::sleep_for(300ms);
+    std::vector<double> constant, floor, due, handled;
+    int missed = 0;
+    for (int i = 0; i < 30; ++i) {
+        ear.waitForSilence(100ms);
+        ear.arm();
+        ear.sent();
+        const auto asked = Clock::now();
+        click.play();
+        const double heard = ear.heardMs(2000ms);
+        const auto giveUp = Clock::now() + 1s;
+        while (click.writtenAtNs() == 0 && Clock::now() < giveUp)
+            std::this_thread::sleep_for(1ms);
+        if (heard < 0 || click.writtenAtNs() == 0) {
+            ++missed;
+            continue;
+        }
+        const double written = std::chrono::duration<double, std::milli>(
+                                   Clock::time_point(std::chrono::nanoseconds(click.writtenAtNs())) - asked)
+                                   .count();
+        constant.push_back(heard - written);
+        floor.push_back(heard);
+        if (graph) {
+            due.push_back((graph->heardAtNs() - click.dueAtNs()) / 1e6);
+            handled.push_back((graph->handledAtNs() - graph->heardAtNs()) / 1e6);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? NAN : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const auto range = [](const std::vector<double>& v) {
+        return v.empty() ? std::pair<double, double>{NAN, NAN}
+                         : std::pair<double, double>{*std::min_element(v.begin(), v.end()),
+                                                     *std::max_element(v.begin(), v.end())};
+    };
+    std::printf("ear check (%s, %zu clicks, %d missed): the click's first frame written to heard: median %.2f ms "
+                "(min %.2f, max %.2f); asked to heard: median %.2f ms (min %.2f, max %.2f)\n",
+                which, constant.size(), missed, median(constant), range(constant).first, range(constant).second,
+                median(floor), range(floor).first, range(floor).second);
+    if (graph)
+        std::printf("ear check: heard minus the click's due time by PipeWire's own account: median %.2f ms (min %.2f, "
+                    "max %.2f); heard to the ear's callback: median %.2f ms; graph cycles %d-%d frames at %d Hz\n",
+                    median(due), range(due).first, range(due).second, median(handled), graph->shortestCycle(),
+                    graph->longestCycle(), graph->rate());
+}
+
 struct Figures {
     std::vector<double> ms;
     int missed = 0;
@@ -394,6 +457,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // On PipeWire the ear is a node of the graph, opened before the program so that its check meets a quiet graph;
+    // PAD_LATENCY_EAR=pulse reads the monitor through the pulse server instead, as on PulseAudio.
+    std::unique_ptr<GraphEar> graphEar;
+    const char* earChoice = std::getenv("PAD_LATENCY_EAR");
+    if (onPipeWire && !(earChoice && std::string(earChoice) == "pulse")) {
+        graphEar = std::make_unique<GraphEar>();
+        if (!graphEar->open("padsink", 0, why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 1;
+        }
+        checkEar(*graphEar, graphEar.get(), jackPeriod, "PipeWire's graph");
+    }
+
     QStringList arguments = programOptions;
     if (!optionsGiven && !onJack)
         arguments = programDefault ? QStringList{"--output", output}
@@ -407,7 +483,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no MIDI port: %s\n", controller->problem().c_str());
         return 1;
     }
-    Ear* ear = jackSide.get();
+    Ear* ear = graphEar ? static_cast<Ear*>(graphEar.get()) : jackSide.get();
     std::unique_ptr<NoteSender> referenceController;
     std::unique_ptr<Monitor> monitor;
     if (onJack) {
@@ -421,13 +497,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no reference MIDI port: %s\n", referenceController->problem().c_str());
             return 1;
         }
-    } else {
+    } else if (!graphEar) {
         monitor = std::make_unique<Monitor>();
         if (!monitor->open()) {
             std::fprintf(stderr, "no monitor\n");
             return 1;
         }
         ear = monitor.get();
+        if (onPipeWire)
+            checkEar(*ear, nullptr, jackPeriod, "the pulse server's monitor");
     }
     const std::string sample = std::string(PAD_SHARE_FOLDER) + "/S1.mp3";
     const double onset = secondsToThreshold(sample);
@@ -488,7 +566,33 @@ int main(int argc, char** argv)
          onset * 1000,
          {}},
     };
+    if (graphEar)
+        graphEar->forgetCycles();
     measure(ways);
+    if (graphEar)
+        std::printf("graph cycles while the panel was measured: %d-%d frames at %d Hz\n", graphEar->shortestCycle(),
+                    graphEar->longestCycle(), graphEar->rate());
+    // PAD_LATENCY_RESTED=N: N keys more, each after 11 s of quiet, once the output has gone to rest (after 10 s):
+    // the wake from rest, which the rounds above never meet.
+    std::vector<Way> rested;
+    if (const char* times = std::getenv("PAD_LATENCY_RESTED"); times && std::atoi(times) > 0) {
+        rested.push_back({"key 1 from rest", [&] { x.pressKey("1"); }, onset * 1000, {}});
+        Way& way = rested.front();
+        for (int i = 0; i < std::atoi(times); ++i) {
+            ear->waitForSilence(150ms);
+            std::this_thread::sleep_for(11s);
+            ear->arm();
+            ear->sent();
+            way.play();
+            const double heard = ear->heardMs(2000ms);
+            if (heard < 0)
+                ++way.figures.missed;
+            else
+                way.figures.ms.push_back(heard - way.onsetMs);
+            std::this_thread::sleep_for(300ms);
+            way.play();  // and stopped again
+        }
+    }
     if (!onJack) {
         // A press first, so that the stream plays rather than rests while the server is asked.
         x.pressKey("1");
@@ -534,11 +638,17 @@ int main(int argc, char** argv)
         referenceSaid = bare.readAllStandardOutput().toStdString();
     }
 
-    const std::string heardWhere =
-        onJack ? "sound on JACK, read by a JACK client on the frame clock"
-               : "sound on the null sink (" + arguments.join(' ').toStdString() + "), read at its monitor";
-    std::printf("program: %s; %s; period %d frames (%.1f ms); sample reaches the threshold after %.2f ms\n",
-                PAD_PROGRAM, heardWhere.c_str(), jackPeriod, jackPeriod * 1000.0 / 44100, onset * 1000);
+    const std::string heardWhere = onJack ? "sound on JACK, read by a JACK client on the frame clock"
+                                   : graphEar
+                                       ? "sound on the null sink (" + arguments.join(' ').toStdString() +
+                                             "), read at its monitor by a node of the graph, timed on the graph's clock"
+                                       : "sound on the null sink (" + arguments.join(' ').toStdString() +
+                                             "), read at its monitor through the pulse server";
+    // PipeWire's graph runs at 48 kHz (tools/pipewire-server.sh), where the program's period is counted.
+    const int periodRate = graphEar ? graphEar->rate() : onPipeWire ? 48000 : 44100;
+    std::printf("program: %s; %s; period %d frames (%.2f ms at %d Hz); sample reaches the threshold after %.2f ms\n",
+                PAD_PROGRAM, heardWhere.c_str(), jackPeriod, jackPeriod * 1000.0 / periodRate, periodRate,
+                onset * 1000);
     const Way& floor = references.front();
     const auto print = [&](const Way& way) {
         std::printf("%-26s median %6.2f ms (min %6.2f, max %6.2f) over %zu, %d missed; %+.2f ms, %.2f x the "
@@ -548,6 +658,8 @@ int main(int argc, char** argv)
                     way.figures.median() / floor.figures.median());
     };
     for (const Way& way : ways)
+        print(way);
+    for (const Way& way : rested)
         print(way);
     for (const Way& way : references)
         print(way);
@@ -568,6 +680,7 @@ int main(int argc, char** argv)
     controller.reset();
     referenceController.reset();
     monitor.reset();
+    graphEar.reset();
     jackSide.reset();
     jack.terminate();
     jack.waitForFinished(5000);
