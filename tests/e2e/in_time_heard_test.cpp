@@ -169,10 +169,11 @@ TEST_F(LinkHeardTest, LoopsBeginWholeSessionBarsApart)
     const long bars = std::lround(static_cast<double>(apart) / BarAt100);
     EXPECT_GE(bars, 1);
     // In a session the grid is placed by the host's clock, read at the pulse server's callbacks, which come in
-    // bursts of a 1024-frame period and later still from a sanitized build's slow thread (7.6 ms seen under
-    // AddressSanitizer on two busy cores). What is judged here is the session's bar: a beat off would be 26460
-    // frames. The frame is judged in tests/link, against a peer on JACK, where the engine comes within a frame.
-    EXPECT_LE(std::abs(apart - bars * BarAt100), 882) << "pads 2 and 3 began " << apart << " frames apart";
+    // bursts of a 1024-frame period, so each start may be placed up to a period late (31 ms apart seen through
+    // PipeWire's pulse server, 7.6 ms under AddressSanitizer on two busy cores). What is judged here is the
+    // session's bar: a beat off would be 26460 frames. The frame is judged in tests/link, against a peer on JACK,
+    // where the engine comes within a frame.
+    EXPECT_LE(std::abs(apart - bars * BarAt100), 2 * 1024) << "pads 2 and 3 began " << apart << " frames apart";
 }
 
 // The same chosen on SYN's menu: a right-click, "Start loops on the next bar", then "Tempo..." and 100 in its
