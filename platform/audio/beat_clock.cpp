@@ -22,13 +22,14 @@ void BeatClock::attach(SharedTimeline* timeline)
         std::this_thread::yield();
 }
 
-PeriodGrid BeatClock::beginPeriod(uint64_t frame, int frames, int rate, uint32_t latencyFrames) noexcept
+PeriodGrid BeatClock::beginPeriod(uint64_t frame, int frames, int rate, uint32_t latencyFrames,
+                                  RenderStart startedAt) noexcept
 {
     PeriodGrid grid;
     m_inTimeline.store(true, std::memory_order_seq_cst);
     SharedTimeline* timeline = m_timeline.load(std::memory_order_seq_cst);
     if (timeline)
-        grid = timeline->place(frame, frames, rate, latencyFrames);
+        grid = timeline->place(frame, frames, rate, latencyFrames, startedAt);
     m_inTimeline.store(false, std::memory_order_release);
     if (timeline) {
         // Left again, the clock carries on from where the session stood.

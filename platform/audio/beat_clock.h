@@ -5,19 +5,25 @@
 // where it stands through atomics. Thread words as in platform/threads.h.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "platform/audio/quantise.h"
 
 namespace pad {
 
+// When the output began to render a period, on the steady clock, as its server reckons it (a JACK cycle's start).
+// The default, for an output that does not say: the timeline reads the time of the render itself.
+using RenderStart = std::chrono::steady_clock::time_point;
+
 // A timeline kept elsewhere that the clock follows while attached. [audio] for place(); it must not lock,
 // allocate or log.
 class SharedTimeline {
 public:
     virtual ~SharedTimeline() = default;
-    // The grid of the period that begins at mixer frame `frame`, to be heard `latencyFrames` later.
-    virtual PeriodGrid place(uint64_t frame, int frames, int rate, uint32_t latencyFrames) = 0;
+    // The grid of the period that begins at mixer frame `frame`, rendered from `startedAt` (see RenderStart) and
+    // heard `latencyFrames` after that.
+    virtual PeriodGrid place(uint64_t frame, int frames, int rate, uint32_t latencyFrames, RenderStart startedAt) = 0;
 };
 
 class BeatClock {
@@ -39,7 +45,8 @@ public:
     void attach(SharedTimeline* timeline);
 
     // [audio] The grid of the period that begins at `frame`.
-    PeriodGrid beginPeriod(uint64_t frame, int frames, int rate, uint32_t latencyFrames) noexcept;
+    PeriodGrid beginPeriod(uint64_t frame, int frames, int rate, uint32_t latencyFrames,
+                           RenderStart startedAt = {}) noexcept;
 
 private:
     std::atomic<double> m_tempo{DefaultTempo};

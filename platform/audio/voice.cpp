@@ -114,6 +114,24 @@ Voice::Result Voice::mix(float* out, int frames, StereoGain target, int rampFram
     return (m_releasing && m_envelopeRemaining == 0) ? Result::Released : Result::Playing;
 }
 
+void Voice::skip(int64_t frames)
+{
+    if (!m_hold || frames <= 0)
+        return;
+    m_position += frames;
+    // complete before framesReady, as in mix(). A loop still decoding waits at its last frame, as it would have.
+    while (m_loop && m_sample->complete()) {
+        const int64_t length = m_sample->framesReady();
+        if (length <= 0 || m_position < length)
+            return;
+        m_position -= length;
+        if (m_next && !m_spent) {
+            m_spent = std::exchange(m_hold, std::exchange(m_next, nullptr));
+            m_sample = m_hold->sample.get();
+        }
+    }
+}
+
 void Voice::mixRun(float* out, const float* in, int64_t frames)
 {
     while (frames > 0) {

@@ -50,6 +50,9 @@ public:
     // Adds the next frames to out (interleaved stereo). Gains move to target (times the start's gain) over
     // rampFrames when target changes. Frames the loader has not decoded yet are silence and counted in starvedFrames.
     Result mix(float* out, int frames, StereoGain target, int rampFrames);
+    // Moves on by frames that were never heard (a missed cycle), as mix() would have: a loop wraps, turning to its
+    // next sample at the loop point; a sample that ends in them ends at the next mix(). Gains and fades stand.
+    void skip(int64_t frames);
     // Empties the voice; the caller returns the hold to the loader (and those of takeNext and takeSpent).
     SampleHold* take();
     // The sample a looping voice turns to at its next loop point, in place of its own (the same loop at another

@@ -367,13 +367,25 @@ void VoiceMixer::fireStrikes(int frames)
     }
 }
 
-void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames) noexcept
+void VoiceMixer::skip(int64_t frames) noexcept
+{
+    if (frames <= 0)
+        return;
+    for (int i = 0; i < m_slotCount; ++i) {
+        m_slots[i].current.skip(frames);
+        m_slots[i].fading.skip(frames);
+    }
+    m_framesRendered.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+    m_skippedFrames.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+}
+
+void VoiceMixer::render(float* out, int frames, uint32_t latencyFrames, RenderStart startedAt) noexcept
 {
     const DenormalScope flushDenormals;
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
     const int rate = m_sampleRate.load(std::memory_order_relaxed);
     const PeriodGrid grid = m_clock.beginPeriod(m_framesRendered.load(std::memory_order_relaxed), frames, rate,
-                                                latencyFrames);
+                                                latencyFrames, startedAt);
     acceptStarts();
     acceptLoopSwaps();
     acceptArms();

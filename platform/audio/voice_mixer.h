@@ -81,8 +81,14 @@ public:
 
     // [audio] Writes frames of interleaved stereo, summed in float and limited to -1..1. `latencyFrames`: how long
     // after the render the first frame is heard, so that the clock's boundaries fall on time at the speaker.
+    // `startedAt`: when the output's server began the period, where it says (see RenderStart).
     void render(float* out, int frames) noexcept { render(out, frames, 0); }
-    void render(float* out, int frames, uint32_t latencyFrames) noexcept;
+    void render(float* out, int frames, uint32_t latencyFrames, RenderStart startedAt = {}) noexcept;
+    // [audio] The output's server played `frames` that were never rendered (a cycle that this program missed): the
+    // clock and every voice move on by as much, so that what plays stays where the beat and the other programs are.
+    void skip(int64_t frames) noexcept;
+    // [any] Every frame skipped so far.
+    uint64_t skippedFrames() const { return m_skippedFrames.load(std::memory_order_relaxed); }
 
     // [any] The clock that waiting starts and stops keep to; its tempo is the UI's to set.
     BeatClock& clock() { return m_clock; }
@@ -209,6 +215,7 @@ private:
     SpscQueue<NoteStrike, StrikeQueueCapacity> m_strikes;
     SpscQueue<SampleHold*, ReturnQueueCapacity> m_returns;
     std::atomic<uint64_t> m_framesRendered{0};
+    std::atomic<uint64_t> m_skippedFrames{0};
     std::atomic<uint64_t> m_starvedFrames{0};
     std::atomic<uint64_t> m_clippedSamples{0};
     std::atomic<uint64_t> m_lostHolds{0};

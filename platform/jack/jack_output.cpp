@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "platform/audio/voice_mixer.h"
@@ -20,6 +21,7 @@ public:
     // when the server changes its period.
     static constexpr std::uint32_t ChunkFrames = 1024;
 
+    jack_client_t* client = nullptr;
     std::array<jack_port_t*, 2> ports{};
     std::atomic<VoiceMixer*> mixer{nullptr};
     // The ports' playback latency as the server last told it in a cycle: frames from the port to the speaker.
@@ -31,6 +33,7 @@ public:
         auto* right = static_cast<float*>(jack_port_get_buffer(ports[1], frames));
         VoiceMixer* target = mixer.load();
         if (!target) {
+            m_lastMixer = nullptr;
             std::memset(left, 0, frames * sizeof(float));
             std::memset(right, 0, frames * sizeof(float));
             return;
@@ -38,9 +41,16 @@ public:
         jack_latency_range_t range{};
         jack_port_get_latency_range(ports[0], JackPlaybackLatency, &range);
         latency.store(range.max, std::memory_order_relaxed);
+        const Cycle cycle = thisCycle(target, frames);
+        if (cycle.missed > 0)
+            target->skip(cycle.missed);
         for (std::uint32_t done = 0; done < frames;) {
             const std::uint32_t count = std::min(frames - done, ChunkFrames);
-            target->render(m_interleaved.data(), static_cast<int>(count), range.max + done);
+            const RenderStart startedAt =
+                cycle.startedAt == RenderStart{}
+                    ? cycle.startedAt
+                    : cycle.startedAt + std::chrono::microseconds(static_cast<int64_t>(done * cycle.frameMicros));
+            target->render(m_interleaved.data(), static_cast<int>(count), range.max + done, startedAt);
             for (std::uint32_t i = 0; i < count; ++i) {
                 left[done + i] = m_interleaved[2 * i];
                 right[done + i] = m_interleaved[2 * i + 1];
@@ -50,12 +60,52 @@ public:
     }
 
 private:
+    struct Cycle {
+        RenderStart startedAt{};
+        double frameMicros = 0.0;
+        int64_t missed = 0;  // frames the server played since the last cycle that this client never rendered
+    };
+
+    // The server's own reckoning of this cycle: its start on the steady clock (JACK's clock may be another one, so
+    // the two are read together), and the frames of cycles missed since the last one rendered into this mixer.
+    Cycle thisCycle(VoiceMixer* target, std::uint32_t frames) noexcept
+    {
+        Cycle cycle;
+        jack_nframes_t first = 0;
+        jack_time_t startMicros = 0;
+        jack_time_t nextMicros = 0;
+        float periodMicros = 0.0f;
+        if (jack_get_cycle_times(client, &first, &startMicros, &nextMicros, &periodMicros) != 0) {
+            m_lastMixer = nullptr;
+            return cycle;
+        }
+        const auto steadyNow = std::chrono::steady_clock::now();
+        const jack_time_t jackNow = jack_get_time();
+        if (jackNow >= startMicros && jackNow - startMicros < 1000000) {
+            cycle.startedAt = steadyNow - std::chrono::microseconds(static_cast<int64_t>(jackNow - startMicros));
+            cycle.frameMicros = frames > 0 ? periodMicros / frames : 0.0;
+        }
+        if (m_lastMixer == target) {
+            const auto gap = static_cast<int32_t>(first - m_nextFrame);
+            // More than ten seconds is not a missed cycle but a server that was stopped or its clock reset.
+            if (gap > 0 && gap < 10 * static_cast<int32_t>(jack_get_sample_rate(client)))
+                cycle.missed = gap;
+        }
+        m_lastMixer = target;
+        m_nextFrame = first + frames;
+        return cycle;
+    }
+
     std::array<float, 2 * ChunkFrames> m_interleaved{};
+    // Process thread only: the mixer of the last cycle and the server's frame the next cycle begins on.
+    VoiceMixer* m_lastMixer = nullptr;
+    jack_nframes_t m_nextFrame = 0;
 };
 
 std::unique_ptr<JackOutput> JackOutput::open(JackClient& client, std::string& why)
 {
     auto part = std::make_unique<JackStereoOut>();
+    part->client = client.handle();
     const char* names[] = {"out_1", "out_2"};
     for (std::size_t i = 0; i < 2; ++i) {
         part->ports[i] = jack_port_register(client.handle(), names[i], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);

@@ -56,15 +56,21 @@ int LinkSession::peers() const
     return static_cast<int>(m_state->link.numPeers());
 }
 
-PeriodGrid LinkSession::place(uint64_t frame, int, int rate, uint32_t latencyFrames)
+PeriodGrid LinkSession::place(uint64_t frame, int, int rate, uint32_t latencyFrames, RenderStart startedAt)
 {
-    // The period's first frame is heard a latency after the host time of its render. The filter smooths the
+    // The period's first frame is heard a latency after its render began. Where the output's server gives that
+    // time (a JACK cycle's start), it is the time: every client of the server then reads the same one, however
+    // late each was woken, and a cycle this program missed does not shift it. Otherwise the filter smooths the
     // callbacks' jitter; until it has points enough to fit a line (or if its fit strays), the clock read now.
     const auto now = m_state->link.clock().micros();
     auto renderedAt = m_state->frameTime.sampleTimeToHostTime(static_cast<double>(frame));
-    if (++m_state->periods < 3 || renderedAt - now > std::chrono::seconds(1) ||
-        now - renderedAt > std::chrono::seconds(1))
+    if (startedAt != RenderStart{}) {
+        const auto since = std::chrono::steady_clock::now() - startedAt;
+        renderedAt = now - std::chrono::duration_cast<std::chrono::microseconds>(since);
+    } else if (++m_state->periods < 3 || renderedAt - now > std::chrono::seconds(1) ||
+               now - renderedAt > std::chrono::seconds(1)) {
         renderedAt = now;
+    }
     const auto heardAt = renderedAt +
                          std::chrono::microseconds(static_cast<int64_t>(latencyFrames) * 1000000 / std::max(rate, 1));
     const auto session = m_state->link.captureAudioSessionState();

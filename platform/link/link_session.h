@@ -27,7 +27,7 @@ public:
     int peers() const;
 
     // [audio]
-    PeriodGrid place(uint64_t frame, int frames, int rate, uint32_t latencyFrames) override;
+    PeriodGrid place(uint64_t frame, int frames, int rate, uint32_t latencyFrames, RenderStart startedAt) override;
 
     // [any] True where an interface that is up carries multicast other than loopback.
     static bool discoveryCanReachOthers();

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <ableton/Link.hpp>
-#include <ableton/link/HostTimeFilter.hpp>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -36,14 +35,12 @@ struct Event {
 struct Peer {
     explicit Peer(double tempo) : link(tempo) {}
     ableton::Link link;
-    ableton::link::HostTimeFilter<ableton::link::platform::Clock> frameTime;
     jack_client_t* client = nullptr;
     jack_port_t* click = nullptr;
     jack_port_t* input = nullptr;
     std::atomic<jack_nframes_t> latency{0};
     pad::SpscQueue<Event, 4096> events;
     // Process thread only.
-    uint64_t rendered = 0;
     int clickLeft = 0;
     int quiet = QuietFrames;
     double lastBeat = -1e9;
@@ -58,9 +55,16 @@ int process(jack_nframes_t frames, void* arg)
     jack_port_get_latency_range(peer.click, JackPlaybackLatency, &range);
     peer.latency.store(range.max, std::memory_order_relaxed);
 
-    // The period's first frame is heard a latency after the host time of this callback, smoothed over callbacks.
-    const auto renderedAt = peer.frameTime.sampleTimeToHostTime(static_cast<double>(peer.rendered));
-    peer.rendered += frames;
+    // The period's first frame is heard a latency after the cycle's start as the server reckons it, on Link's
+    // clock (JACK's clock is read beside it to carry the time across).
+    jack_nframes_t cycleFrame = 0;
+    jack_time_t cycleStart = 0;
+    jack_time_t nextStart = 0;
+    float periodMicros = 0.0f;
+    jack_get_cycle_times(peer.client, &cycleFrame, &cycleStart, &nextStart, &periodMicros);
+    const auto linkNow = peer.link.clock().micros();
+    const jack_time_t jackNow = jack_get_time();
+    const auto renderedAt = linkNow - std::chrono::microseconds(static_cast<int64_t>(jackNow - cycleStart));
     const auto heardAt = renderedAt + std::chrono::microseconds(static_cast<int64_t>(range.max) * 1000000 / rate);
     const auto session = peer.link.captureAudioSessionState();
     const double beatAtStart = session.beatAtTime(heardAt, Quantum);

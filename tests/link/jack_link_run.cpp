@@ -12,6 +12,7 @@
 #include "platform/api/play_timing.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/sample_loader.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/jack/jack_client.h"
 #include "platform/jack/jack_output.h"
 
@@ -20,6 +21,20 @@ namespace pad::test {
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int ClickFrames = 64;
+
+// Runs after the output in the panel's cycle and, when asked, sleeps there: what a cycle does on a machine too
+// busy to give the panel its time. A sleep on the process thread is wrong in the program, and the point here.
+class CycleHold : public JackClient::Part {
+public:
+    std::atomic<int64_t> micros{0};
+    void process(std::uint32_t) noexcept override
+    {
+        if (const int64_t hold = micros.load(); hold > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(hold));
+            micros.store(0);
+        }
+    }
+};
 }  // namespace
 
 JackLinkRun::JackLinkRun(const TempFolder& files, double tempo) : m_peer(JACK_LINK_PEER, tempo)
@@ -43,6 +58,12 @@ JackLinkRun::JackLinkRun(const TempFolder& files, double tempo) : m_peer(JACK_LI
         return;
     }
     const int rate = output->sampleRate();
+    auto hold = std::make_unique<CycleHold>();
+    m_hold = &hold->micros;
+    if (!m_client->add(std::move(hold))) {
+        m_problem = "the panel's JACK client had no room for the cycle hold";
+        return;
+    }
     m_engine = std::make_unique<AudioEngine>(std::move(output), 2);
     m_timing = std::make_unique<PlayTiming>(*m_engine);
     m_timing->setTempo(tempo);
@@ -123,6 +144,19 @@ bool JackLinkRun::play(double seconds)
     }
     readPeer();
     return true;
+}
+
+void JackLinkRun::holdOneCycle(std::chrono::microseconds howLong)
+{
+    m_hold->store(howLong.count());
+    const auto by = Clock::now() + std::chrono::seconds(5);
+    while (m_hold->load() != 0 && Clock::now() < by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+uint64_t JackLinkRun::skippedFrames() const
+{
+    return m_engine ? m_engine->voiceMixer().skippedFrames() : 0;
 }
 
 JackLinkRun::Offsets JackLinkRun::offsets() const

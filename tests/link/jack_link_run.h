@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +37,11 @@ public:
     const std::string& problem() const { return m_problem; }
     // Plays on for the time given, reading the peer's reports; false when the peer went away.
     bool play(double seconds);
+    // Holds the panel's JACK cycle up once, for longer than a period, as a loaded machine does: the server runs
+    // on without it for a cycle or more. Returns once the held cycle has ended.
+    void holdOneCycle(std::chrono::microseconds howLong);
+    // Frames the panel's mixer was told it missed.
+    uint64_t skippedFrames() const;
 
     // For each bar the panel was heard on after its first (whose click the fade-in softens): the frames from the
     // peer's nearest bar to the panel's, each at the speaker (its frame plus its output's playback latency).
@@ -56,6 +63,7 @@ private:
     std::vector<long long> m_heard;
     uint32_t m_peerLatency = 0;
     std::unique_ptr<JackClient> m_client;
+    std::atomic<int64_t>* m_hold = nullptr;  // owned by the client's part
     std::unique_ptr<AudioEngine> m_engine;
     std::unique_ptr<PlayTiming> m_timing;
     std::string m_problem;

@@ -23,22 +23,11 @@
 namespace pad::test {
 namespace {
 
-TEST(LinkOnJack, ThePanelsBarIsHeardWithinTwoMillisecondsOfThePeersBar)
-{
-    if (!LinkSession::discoveryCanReachOthers())
-        GTEST_SKIP() << "no network interface that is up carries multicast (loopback alone does not carry Link's "
-                        "discovery), so no peer can be found";
-    // A server of the test's own, whose ports only this test's clients use.
-    ::unsetenv("JACK_DEFAULT_SERVER");
-    MidiServer server(256);
-    if (server.skip())
-        GTEST_SKIP() << server.problem();
-    ASSERT_EQ(server.problem(), "");
+// 2 ms at 44.1 kHz.
+constexpr long Within = 88;
 
-    TempFolder files;
-    JackLinkRun run(files, 120.0);
-    ASSERT_EQ(run.problem(), "");
-    ASSERT_TRUE(run.play(12.0)) << run.problem();
+void expectOnThePeersBars(const JackLinkRun& run)
+{
     const JackLinkRun::Offsets offsets = run.offsets();
     std::printf("panel latency %u, peer latency %u frames; %zu bars heard; panel after peer (frames):",
                 run.panelLatency(), run.peerLatency(), offsets.frames.size());
@@ -46,9 +35,52 @@ TEST(LinkOnJack, ThePanelsBarIsHeardWithinTwoMillisecondsOfThePeersBar)
         std::printf(" %ld", d);
     std::printf("\n");
     ASSERT_GE(offsets.frames.size(), 3u) << "the panel's loop was not heard on three bars";
-    // 2 ms at 44.1 kHz.
     for (const long d : offsets.frames)
-        EXPECT_LE(std::labs(d), 88) << "the panel's bar was heard " << d << " frames after the peer's";
+        EXPECT_LE(std::labs(d), Within) << "the panel's bar was heard " << d << " frames after the peer's";
+}
+
+class LinkOnJack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!LinkSession::discoveryCanReachOthers())
+            GTEST_SKIP() << "no network interface that is up carries multicast (loopback alone does not carry "
+                            "Link's discovery), so no peer can be found";
+        // A server of the test's own, whose ports only this test's clients use.
+        ::unsetenv("JACK_DEFAULT_SERVER");
+        m_server = std::make_unique<MidiServer>(256);
+        if (m_server->skip())
+            GTEST_SKIP() << m_server->problem();
+        ASSERT_EQ(m_server->problem(), "");
+    }
+
+    std::unique_ptr<MidiServer> m_server;
+    TempFolder m_files;
+};
+
+TEST_F(LinkOnJack, ThePanelsBarIsHeardWithinTwoMillisecondsOfThePeersBar)
+{
+    JackLinkRun run(m_files, 120.0);
+    ASSERT_EQ(run.problem(), "");
+    ASSERT_TRUE(run.play(12.0)) << run.problem();
+    expectOnThePeersBars(run);
+}
+
+// A cycle that the panel misses (its process thread held past the period, as on a loaded machine) is played by
+// the server without it; the panel's loop must stay on the session's bars after it, not fall a period behind.
+TEST_F(LinkOnJack, AfterTheServerRanOnWithoutThePanelItsLoopIsStillOnThePeersBars)
+{
+    JackLinkRun run(m_files, 120.0);
+    ASSERT_EQ(run.problem(), "");
+    ASSERT_TRUE(run.play(3.0)) << run.problem();
+    for (int i = 0; i < 3; ++i) {
+        run.holdOneCycle(std::chrono::milliseconds(25));
+        ASSERT_TRUE(run.play(1.3)) << run.problem();
+    }
+    ASSERT_TRUE(run.play(4.0)) << run.problem();
+    std::printf("frames the panel missed: %llu\n", static_cast<unsigned long long>(run.skippedFrames()));
+    EXPECT_GT(run.skippedFrames(), 0u) << "the server waited for the held cycle: nothing was missed to be mended";
+    expectOnThePeersBars(run);
 }
 
 }  // namespace

@@ -185,6 +185,22 @@ TEST(LinkAlone, JoiningWithoutPeersWorksAndShowsNone)
     EXPECT_DOUBLE_EQ(timing.tempo(), 97.0);
 }
 
+// An output whose server says when its period began (a JACK cycle's start) gives that time; the session's beat is
+// then that of the start plus the latency, however late the render itself runs.
+TEST(LinkAlone, APeriodIsPlacedAtTheStartItsServerGives)
+{
+    LinkSession session(120.0);
+    constexpr int SinkRate = 48000;
+    const auto beatFor = [&session](std::chrono::milliseconds before, uint32_t latencyFrames) {
+        return session.place(0, 256, SinkRate, latencyFrames, Clock::now() - before).beatAtStart;
+    };
+    const double now = beatFor(std::chrono::milliseconds(0), 0);
+    // Half a second is a beat at 120 BPM; reading the clocks takes microseconds.
+    EXPECT_NEAR(now - beatFor(std::chrono::milliseconds(500), 0), 1.0, 0.01);
+    EXPECT_NEAR(beatFor(std::chrono::milliseconds(0), SinkRate / 2) - now, 1.0, 0.01);
+    EXPECT_NEAR(beatFor(std::chrono::milliseconds(250), SinkRate / 2) - now, 0.5, 0.01);
+}
+
 // Run twice: here, it runs itself again in a network namespace of its own (no interface at all, loopback down), and
 // reads what that run says on standard error; there, it joins, leaves and joins again.
 TEST(LinkAlone, WithoutANetworkJoiningWorksAndSaysSoOnce)
