@@ -42,6 +42,15 @@ std::string latencyFor(int period, int rate)
     return std::to_string(period) + "/" + std::to_string(rate);
 }
 
+// The cycle's start as the graph's driver gives it, on CLOCK_MONOTONIC, which is the steady clock on Linux: every
+// node of the graph reads the same one, however late its thread was woken. 0 when the stream has no time yet.
+RenderStart cycleStart(int64_t nanoseconds)
+{
+    if (nanoseconds <= 0)
+        return RenderStart{};
+    return RenderStart(std::chrono::duration_cast<RenderStart::duration>(std::chrono::nanoseconds(nanoseconds)));
+}
+
 }  // namespace
 
 // The callbacks libpipewire calls, and the hooks that hold them; the tables must live as long as the hooks.
@@ -131,20 +140,28 @@ struct PipeWireOutput::Listeners {
         const uint64_t asked = buffer->requested != 0 ? buffer->requested : static_cast<uint64_t>(self->m_period);
         frames = std::min(frames, asked);
         auto* samples = static_cast<float*>(out->data);
+        const int64_t missed = self->noteCycle(time.ticks, static_cast<uint32_t>(frames), true);
+        const RenderStart startedAt = cycleStart(time.now);
         // Marked before the mixer is read, so that stop() either sees the mark or this sees no mixer.
         self->m_rendering.store(true);
-        if (VoiceMixer* mixer = self->m_mixer.load())
+        if (VoiceMixer* mixer = self->m_mixer.load()) {
+            // The graph played on without this node: the mix goes on from where the graph stands.
+            if (missed > 0)
+                mixer->skip(missed);
+            if (CycleWatch* watch = self->m_watch.load())
+                watch->cycle(time.ticks, time.rate.num == 1 ? static_cast<int>(time.rate.denom) : 0, *mixer);
             // The last cycle's delay: a start on the beat is placed where it will be heard.
-            mixer->render(samples, static_cast<int>(frames), self->m_latencyFrames.load(std::memory_order_relaxed));
-        else
+            mixer->render(samples, static_cast<int>(frames), self->m_latencyFrames.load(std::memory_order_relaxed),
+                          startedAt);
+        } else {
             std::memset(samples, 0, frames * StereoFloatBytes);
+        }
         self->m_rendering.store(false);
         out->chunk->offset = 0;
         out->chunk->stride = StereoFloatBytes;
         out->chunk->size = static_cast<uint32_t>(frames * StereoFloatBytes);
         pw_stream_queue_buffer(self->m_stream, buffer);
 
-        self->noteCycle(time.ticks, static_cast<uint32_t>(frames), true);
         self->m_cycleFrames.store(static_cast<int>(frames), std::memory_order_relaxed);
         if (time.rate.num == 1 && time.rate.denom > 0) {
             self->m_graphRate.store(static_cast<int>(time.rate.denom), std::memory_order_relaxed);
@@ -367,25 +384,32 @@ bool PipeWireOutput::setPeriod(int frames)
 
 // The data thread. A cycle without a buffer gave the graph nothing; a clock that moved on by more than the last
 // cycle's frames (at the graph's rate) went through cycles that never reached this stream, as when the process was
-// held up. The first cycle of a run has nothing to compare with.
-void PipeWireOutput::noteCycle(uint64_t ticks, uint32_t frames, bool gotBuffer)
+// held up. The first cycle of a run (a new stream, or one woken from rest) has nothing to compare with.
+int64_t PipeWireOutput::noteCycle(uint64_t ticks, uint32_t frames, bool gotBuffer)
 {
     if (m_fresh.exchange(false)) {
         m_lastTicks = ticks;
         m_lastFrames = frames;
-        return;
+        return 0;
     }
     if (!gotBuffer) {
         m_underruns.fetch_add(1, std::memory_order_relaxed);
-        return;
+        return 0;
     }
     const int graphRate = m_graphRate.load(std::memory_order_relaxed);
     const uint64_t expected =
         graphRate > 0 ? static_cast<uint64_t>(m_lastFrames) * static_cast<uint64_t>(graphRate) / m_rate : m_lastFrames;
-    if (expected > 0 && ticks > m_lastTicks + expected + expected / 2)
+    int64_t missed = 0;
+    if (expected > 0 && ticks > m_lastTicks + expected + expected / 2) {
         m_underruns.fetch_add(1, std::memory_order_relaxed);
+        // A second or more is not a missed cycle but a graph that stopped or whose clock was reset.
+        const uint64_t gap = ticks - m_lastTicks - expected;
+        if (graphRate > 0 && gap < static_cast<uint64_t>(graphRate))
+            missed = static_cast<int64_t>(gap * static_cast<uint64_t>(m_rate) / static_cast<uint64_t>(graphRate));
+    }
     m_lastTicks = ticks;
     m_lastFrames = frames;
+    return missed;
 }
 
 }  // namespace pad

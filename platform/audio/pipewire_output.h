@@ -51,14 +51,26 @@ public:
     // [any] The quantum the graph asked for in its last cycle (0 before the first one).
     int lastCycleFrames() const { return m_cycleFrames.load(std::memory_order_relaxed); }
 
+    // What a test puts into the data thread's cycle, just before the render: the graph's clock there (ticks at
+    // graphRate) beside the mixer, and a cycle to hold up as a loaded machine does. The program sets none.
+    class CycleWatch {
+    public:
+        virtual ~CycleWatch() = default;
+        // [audio]
+        virtual void cycle(uint64_t ticks, int graphRate, const VoiceMixer& mixer) noexcept = 0;
+    };
+    // [any] Set before start() and kept until after stop(), or null.
+    void setCycleWatch(CycleWatch* watch) { m_watch.store(watch); }
+
 private:
     PipeWireOutput(int rate, int period);
     bool connect(const std::atomic<bool>* cancel, std::string& error);
     // Thread loop, under its lock.
     void setActive(bool active);
 
-    // Data thread: what counts as an underrun, in one place.
-    void noteCycle(uint64_t ticks, uint32_t frames, bool gotBuffer);
+    // Data thread: what counts as an underrun, in one place. Returns the frames, at the stream's rate, of the cycles
+    // that the graph played without this stream since its last one, for the mixer to skip.
+    int64_t noteCycle(uint64_t ticks, uint32_t frames, bool gotBuffer);
 
     int m_rate;
     std::atomic<int> m_period;
@@ -77,6 +89,7 @@ private:
     std::string m_daemon;   // the daemon's name, for describe()
 
     std::atomic<VoiceMixer*> m_mixer{nullptr};
+    std::atomic<CycleWatch*> m_watch{nullptr};
     std::atomic<bool> m_rendering{false};  // the data thread is between loading m_mixer and its last use
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_active{false};

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The output as a node of PipeWire's own graph, against a PipeWire of the test's own: a node of the program's own
 // client (not the pulse server's) with the names desktops show, the program's period as its latency, every quantum
-// the graph asks for rendered without a gap, and sound back after the daemon is killed and started again; a daemon
-// without a sink is not taken.
+// the graph asks for rendered without a gap, the mixer still on the graph's frame after cycles it missed (but not
+// moved on over a rest), and sound back after the daemon is killed and started again; a daemon without a sink is
+// not taken.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -186,6 +188,118 @@ TEST_F(PipeWireNode, EveryQuantumTheGraphAsksForIsRenderedWithoutAGap)
     // loaded machine is a dropout that the underruns count, not a fault of following the quantum).
     EXPECT_LE(longestSilence(heard, 0.01f), 64);
     RecordProperty("underruns_during_the_changes", std::to_string(output.underruns() - underrunsBefore));
+}
+
+// Held up in its data thread, as on a machine too busy to run the program in time, the node misses cycles that the
+// graph plays on without it; the mixer must go on from the graph's frame, not fall behind it for good (a loop in a
+// Link session would stay as far off the other programs' bars). The hold and the reading sit in the output's own
+// cycle through its watch: no other client of the daemon can hold this client's data thread in its cycle, nor read
+// the graph's clock there beside the mixer's count, and a sleep on the data thread is wrong in the program.
+class CycleHold : public PipeWireOutput::CycleWatch {
+public:
+    explicit CycleHold(int rate) : m_rate(rate) {}
+    std::atomic<int64_t> holdMicros{0};
+    std::atomic<uint64_t> cycles{0};
+    // The graph's frame less the mixer's, at the first cycle, and the farthest any cycle since stood from it.
+    std::atomic<int64_t> firstLead{0};
+    std::atomic<int64_t> farthest{0};
+
+    void cycle(uint64_t ticks, int graphRate, const VoiceMixer& mixer) noexcept override
+    {
+        if (graphRate > 0) {
+            const auto graphFrame = static_cast<int64_t>(ticks * static_cast<uint64_t>(m_rate) / graphRate);
+            const int64_t lead = graphFrame - static_cast<int64_t>(mixer.framesRendered());
+            if (cycles.load() == 0)
+                firstLead.store(lead);
+            const int64_t off = std::abs(lead - firstLead.load());
+            if (off > farthest.load())
+                farthest.store(off);
+            cycles.fetch_add(1);
+        }
+        if (const int64_t hold = holdMicros.load(); hold > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(hold));
+            holdMicros.store(0);
+        }
+    }
+
+    // Holds the next cycle for as long, and returns once it and `after` more cycles have run.
+    bool holdOnce(std::chrono::microseconds howLong, uint64_t after)
+    {
+        holdMicros.store(howLong.count());
+        if (!within(5000ms, [&] { return holdMicros.load() == 0; }))
+            return false;
+        const uint64_t from = cycles.load();
+        return within(5000ms, [&] { return cycles.load() >= from + after; });
+    }
+
+private:
+    const int m_rate;
+};
+
+// The program's node playing the loop, its cycles watched.
+struct WatchedLoop {
+    bool start(const std::string& loop, std::string& error)
+    {
+        auto opened = PipeWireOutput::open(0, 128, nullptr, error);
+        if (!opened)
+            return false;
+        output = opened.get();
+        hold = std::make_unique<CycleHold>(output->sampleRate());
+        output->setCycleWatch(hold.get());
+        engine = std::make_unique<AudioEngine>(std::move(opened), 2);
+        player = std::make_unique<MediaPlayer>(*engine, 0);
+        player->settings.setVolume(100);
+        player->settings.setMode("loop", true);
+        player->setURL(loop);
+        error = "the loop did not play on the program's period";
+        return within(2000ms, [&] { return output->lastCycleFrames() == 128 && hold->cycles.load() > 100; }) &&
+               within(2000ms, [&] { return engine->voiceMixer().activeVoices() > 0; });
+    }
+    uint64_t skipped() const { return engine->voiceMixer().skippedFrames(); }
+
+    // Declared first, so that it outlives the stream that calls it.
+    std::unique_ptr<CycleHold> hold;
+    PipeWireOutput* output = nullptr;
+    std::unique_ptr<AudioEngine> engine;
+    std::unique_ptr<MediaPlayer> player;
+};
+
+TEST_F(PipeWireNode, AfterTheGraphRanOnWithoutTheNodeTheMixerIsStillOnTheGraphsFrame)
+{
+    WatchedLoop node;
+    std::string error;
+    ASSERT_TRUE(node.start(loop, error)) << error;
+    // 25 ms is over nine cycles of 128 frames at 48 kHz.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(node.hold->holdOnce(25ms, 100)) << "the node's cycles stopped";
+    std::printf("underruns %llu; frames the node missed: %llu; the mixer stood at most %lld frames off the graph's "
+                "frame\n",
+                static_cast<unsigned long long>(node.output->underruns()),
+                static_cast<unsigned long long>(node.skipped()), static_cast<long long>(node.hold->farthest.load()));
+    EXPECT_GT(node.skipped(), 0u) << "the graph waited for the held cycle: nothing was missed";
+    EXPECT_LT(node.hold->farthest.load(), node.output->lastCycleFrames()) << "the mixer fell behind the graph";
+}
+
+// A stream at rest is not called while the graph runs on; woken, it starts a new run from there. That jump is no
+// missed cycle: nothing played meanwhile, and the mix goes on from where it stood.
+TEST_F(PipeWireNode, AStreamWokenFromRestSkipsNothing)
+{
+    WatchedLoop node;
+    std::string error;
+    ASSERT_TRUE(node.start(loop, error)) << error;
+    node.player->close();
+    node.output->rest();
+    const int64_t before = node.hold->farthest.load();
+    std::this_thread::sleep_for(300ms);
+    const uint64_t cycles = node.hold->cycles.load();
+    node.output->wake();
+    ASSERT_TRUE(within(3000ms, [&] { return node.hold->cycles.load() > cycles + 100; })) << "the stream did not wake";
+    std::printf("the graph ran on %lld frames while the stream rested; frames skipped: %llu\n",
+                static_cast<long long>(node.hold->farthest.load() - before),
+                static_cast<unsigned long long>(node.skipped()));
+    EXPECT_EQ(node.skipped(), 0u) << "the wake was taken for missed cycles";
+    EXPECT_GT(node.hold->farthest.load(), before + node.output->lastCycleFrames())
+        << "the mixer was moved on to the graph's frame, or the graph did not run on";
 }
 
 TEST_F(PipeWireNode, AfterTheDaemonIsKilledAndStartedAgainTheLoopIsHeardAgain)
