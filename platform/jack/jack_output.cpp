@@ -26,6 +26,8 @@ public:
     std::atomic<VoiceMixer*> mixer{nullptr};
     // The ports' playback latency as the server last told it in a cycle: frames from the port to the speaker.
     std::atomic<std::uint32_t> latency{0};
+    // Cycles the server played without this client since it opened: the dropouts a player heard.
+    std::atomic<std::uint64_t> missedCycles{0};
 
     void process(std::uint32_t frames) noexcept override
     {
@@ -88,8 +90,10 @@ private:
         if (m_lastMixer == target) {
             const auto gap = static_cast<int32_t>(first - m_nextFrame);
             // More than ten seconds is not a missed cycle but a server that was stopped or its clock reset.
-            if (gap > 0 && gap < 10 * static_cast<int32_t>(jack_get_sample_rate(client)))
+            if (gap > 0 && gap < 10 * static_cast<int32_t>(jack_get_sample_rate(client))) {
                 cycle.missed = gap;
+                missedCycles.fetch_add(1, std::memory_order_relaxed);
+            }
         }
         m_lastMixer = target;
         m_nextFrame = first + frames;
@@ -146,6 +150,11 @@ int JackOutput::sampleRate() const
 uint32_t JackOutput::outputLatencyFrames() const
 {
     return m_ports.latency.load(std::memory_order_relaxed);
+}
+
+uint64_t JackOutput::underruns() const
+{
+    return m_ports.missedCycles.load(std::memory_order_relaxed);
 }
 
 int JackOutput::periodFrames() const

@@ -28,6 +28,9 @@ public:
     std::string describe() const override;
     bool lost() const override;
     uint32_t outputLatencyFrames() const override;
+    // [any] Each cycle, or run of cycles, that the server played without this program (its period is the server's,
+    // so the output's policy cannot raise it).
+    uint64_t underruns() const override;
 
 private:
     JackOutput(JackClient& client, JackStereoOut& ports);

@@ -159,6 +159,11 @@ uint64_t JackLinkRun::skippedFrames() const
     return m_engine ? m_engine->voiceMixer().skippedFrames() : 0;
 }
 
+uint64_t JackLinkRun::underruns() const
+{
+    return m_engine ? m_engine->device().underruns() : 0;
+}
+
 JackLinkRun::Offsets JackLinkRun::offsets() const
 {
     Offsets result;

@@ -40,8 +40,9 @@ public:
     // Holds the panel's JACK cycle up once, for longer than a period, as a loaded machine does: the server runs
     // on without it for a cycle or more. Returns once the held cycle has ended.
     void holdOneCycle(std::chrono::microseconds howLong);
-    // Frames the panel's mixer was told it missed.
+    // Frames the panel's mixer was told it missed, and the output's count of the dropouts.
     uint64_t skippedFrames() const;
+    uint64_t underruns() const;
 
     // For each bar the panel was heard on after its first (whose click the fade-in softens): the frames from the
     // peer's nearest bar to the panel's, each at the speaker (its frame plus its output's playback latency).

@@ -78,8 +78,11 @@ TEST_F(LinkOnJack, AfterTheServerRanOnWithoutThePanelItsLoopIsStillOnThePeersBar
         ASSERT_TRUE(run.play(1.3)) << run.problem();
     }
     ASSERT_TRUE(run.play(4.0)) << run.problem();
-    std::printf("frames the panel missed: %llu\n", static_cast<unsigned long long>(run.skippedFrames()));
+    std::printf("frames the panel missed: %llu, in %llu dropouts\n",
+                static_cast<unsigned long long>(run.skippedFrames()), static_cast<unsigned long long>(run.underruns()));
     EXPECT_GT(run.skippedFrames(), 0u) << "the server waited for the held cycle: nothing was missed to be mended";
+    // Each hold is a dropout the player heard; a busy machine may add its own.
+    EXPECT_GE(run.underruns(), 3u);
     expectOnThePeersBars(run);
 }
 
