@@ -5,28 +5,11 @@
 
 namespace pad::test {
 
-BurstSender::BurstSender(const std::string& client, const std::string& port)
+BurstSender::BurstSender(const std::string& client, const std::string& port) : m_jack(client + "-burst")
 {
-    jack_status_t status{};
-    m_client = jack_client_open((client + "-burst").c_str(), JackNoStartServer, &status);
-    if (!m_client) {
-        m_problem = "no JACK server for the sender";
-        return;
-    }
-    m_port = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!m_port || jack_set_process_callback(m_client, &BurstSender::process, this) != 0 ||
-        jack_activate(m_client) != 0) {
-        m_problem = "the sender's port did not open";
-        return;
-    }
-    if (jack_connect(m_client, jack_port_name(m_port), (client + ":" + port).c_str()) != 0)
-        m_problem = "the sender did not connect to " + client + ":" + port;
-}
-
-BurstSender::~BurstSender()
-{
-    if (m_client)
-        jack_client_close(m_client);
+    m_port = m_jack.addPort("out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
+    if (m_jack.activate(&BurstSender::process, this))
+        m_jack.connect(jack_port_name(m_port), client + ":" + port);
 }
 
 void BurstSender::send(std::vector<std::array<unsigned char, 3>> messages)

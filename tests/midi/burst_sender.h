@@ -5,12 +5,12 @@
 // when every one has gone. (RtMidi's sender writes all it holds into the next cycle, with no room for more than
 // the port's buffer takes.)
 
-#include <jack/jack.h>
-
 #include <array>
 #include <atomic>
 #include <string>
 #include <vector>
+
+#include "tests/midi/test_jack_client.h"
 
 namespace pad::test {
 
@@ -18,9 +18,8 @@ class BurstSender {
 public:
     // Connects its output to "`client`:`port`"; problem() says why not.
     BurstSender(const std::string& client, const std::string& port);
-    ~BurstSender();
 
-    const std::string& problem() const { return m_problem; }
+    const std::string& problem() const { return m_jack.problem(); }
     // Sends three-byte messages; call once, then wait for sent() to reach their number.
     void send(std::vector<std::array<unsigned char, 3>> messages);
     std::size_t sent() const { return m_sent.load(std::memory_order_acquire); }
@@ -28,12 +27,11 @@ public:
 private:
     static int process(jack_nframes_t frames, void* self);
 
-    jack_client_t* m_client = nullptr;
     jack_port_t* m_port = nullptr;
     std::vector<std::array<unsigned char, 3>> m_messages;
     std::atomic<std::size_t> m_ready{0};  // how many of m_messages the process thread may read
     std::atomic<std::size_t> m_sent{0};
-    std::string m_problem;
+    TestJackClient m_jack;  // last: closed, and its process thread stopped, before the members above go
 };
 
 }  // namespace pad::test

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/midi/cycle_note_sender.h"
 
-#include <jack/jack.h>
 #include <jack/midiport.h>
 #include <unistd.h>
 
@@ -12,35 +11,14 @@
 namespace pad::test {
 
 CycleNoteSender::CycleNoteSender(const std::string& client, const std::string& port)
+    : m_jack("cycle-sender-" + std::to_string(::getpid()))
 {
-    const std::string name = "cycle-sender-" + std::to_string(::getpid());
-    jack_status_t status{};
-    m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-    if (!m_client) {
-        m_problem = "the sender's JACK client did not open (status " + std::to_string(status) + ")";
-        return;
-    }
-    m_out = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!m_out || jack_set_process_callback(m_client, &CycleNoteSender::process, this) != 0 ||
-        jack_activate(m_client) != 0) {
-        m_problem = "the sender's JACK port did not open";
-        return;
-    }
-    const std::string wanted = client + ":" + port;
-    if (jack_connect(m_client, jack_port_name(m_out), wanted.c_str()) != 0)
-        m_problem = "the sender did not connect to " + wanted;
+    m_out = m_jack.addPort("out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
+    if (m_jack.activate(&CycleNoteSender::process, this))
+        m_jack.connect(jack_port_name(m_out), client + ":" + port);
 }
 
-CycleNoteSender::~CycleNoteSender()
-{
-    if (m_client) {
-        jack_deactivate(m_client);
-        jack_client_close(m_client);
-    }
-}
-
-std::int64_t CycleNoteSender::sendAt(std::uint32_t offset, std::uint8_t status, std::uint8_t data1,
-                                     std::uint8_t data2)
+std::int64_t CycleNoteSender::sendAt(std::uint32_t offset, std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
     m_sentAt.store(-1);
     m_message.store(std::uint32_t{status} | std::uint32_t{data1} << 8 | std::uint32_t{data2} << 16);
@@ -68,7 +46,7 @@ int CycleNoteSender::process(std::uint32_t frames, void* self)
                                        static_cast<jack_midi_data_t>(message >> 16)};
     const std::uint32_t offset = std::min(sender.m_offset.load(), frames - 1);
     if (jack_midi_event_write(buffer, offset, bytes, sizeof bytes) == 0)
-        sender.m_sentAt.store(static_cast<std::int64_t>(jack_last_frame_time(sender.m_client)) + offset);
+        sender.m_sentAt.store(static_cast<std::int64_t>(jack_last_frame_time(sender.m_jack.handle())) + offset);
     sender.m_pending.store(false);
     return 0;
 }

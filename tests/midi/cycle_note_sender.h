@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string>
 
-struct _jack_client;
-struct _jack_port;
+#include "tests/midi/test_jack_client.h"
 
 namespace pad::test {
 
@@ -18,11 +17,8 @@ public:
     // Opens a client on the server that JACK_DEFAULT_SERVER names, its output connected to "`client`:`port`";
     // problem() says why not.
     CycleNoteSender(const std::string& client, const std::string& port);
-    ~CycleNoteSender();
-    CycleNoteSender(const CycleNoteSender&) = delete;
-    CycleNoteSender& operator=(const CycleNoteSender&) = delete;
 
-    const std::string& problem() const { return m_problem; }
+    const std::string& problem() const { return m_jack.problem(); }
 
     // Writes the three bytes at `offset` into the next cycle (clamped to its last frame) and returns the frame
     // they were written at on the server's clock, once written; -1 when no cycle came within two seconds.
@@ -31,14 +27,13 @@ public:
 private:
     static int process(std::uint32_t frames, void* self);
 
-    _jack_client* m_client = nullptr;
-    _jack_port* m_out = nullptr;
+    jack_port_t* m_out = nullptr;
     // Set by sendAt, cleared by the process thread once written.
     std::atomic<std::uint32_t> m_message{0};
     std::atomic<std::uint32_t> m_offset{0};
     std::atomic<bool> m_pending{false};
     std::atomic<std::int64_t> m_sentAt{-1};
-    std::string m_problem;
+    TestJackClient m_jack;  // last: closed, and its process thread stopped, before the members above go
 };
 
 }  // namespace pad::test

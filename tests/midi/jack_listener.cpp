@@ -1,41 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/midi/jack_listener.h"
 
-#include <jack/jack.h>
 #include <unistd.h>
 
 #include <cmath>
 
 namespace pad::test {
 
-JackListener::JackListener()
+JackListener::JackListener() : m_jack("listener-" + std::to_string(::getpid()))
 {
-    const std::string name = "listener-" + std::to_string(::getpid());
-    jack_status_t status{};
-    m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-    if (!m_client) {
-        m_problem = "the listener's JACK client did not open (status " + std::to_string(status) + ")";
-        return;
-    }
-    m_in[0] = jack_port_register(m_client, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    m_in[1] = jack_port_register(m_client, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    if (!m_in[0] || !m_in[1] || jack_set_process_callback(m_client, &JackListener::process, this) != 0 ||
-        jack_activate(m_client) != 0)
-        m_problem = "the listener's JACK ports did not open";
-}
-
-JackListener::~JackListener()
-{
-    if (m_client) {
-        jack_deactivate(m_client);
-        jack_client_close(m_client);
-    }
+    m_in[0] = m_jack.addPort("in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
+    m_in[1] = m_jack.addPort("in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
+    m_jack.activate(&JackListener::process, this);
 }
 
 std::vector<std::string> JackListener::ports(const std::string& pattern) const
 {
     std::vector<std::string> found;
-    if (const char** names = jack_get_ports(m_client, pattern.c_str(), nullptr, 0)) {
+    if (const char** names = jack_get_ports(m_jack.handle(), pattern.c_str(), nullptr, 0)) {
         for (const char** name = names; *name; ++name)
             found.emplace_back(*name);
         jack_free(names);
@@ -46,10 +28,10 @@ std::vector<std::string> JackListener::ports(const std::string& pattern) const
 std::vector<std::string> JackListener::connections(const std::string& port) const
 {
     std::vector<std::string> found;
-    jack_port_t* handle = jack_port_by_name(m_client, port.c_str());
+    jack_port_t* handle = jack_port_by_name(m_jack.handle(), port.c_str());
     if (!handle)
         return found;
-    if (const char** names = jack_port_get_all_connections(m_client, handle)) {
+    if (const char** names = jack_port_get_all_connections(m_jack.handle(), handle)) {
         for (const char** name = names; *name; ++name)
             found.emplace_back(*name);
         jack_free(names);
@@ -64,8 +46,8 @@ std::string JackListener::input(int index) const
 
 bool JackListener::listenTo(const std::string& left, const std::string& right)
 {
-    return jack_connect(m_client, left.c_str(), jack_port_name(m_in[0])) == 0 &&
-           jack_connect(m_client, right.c_str(), jack_port_name(m_in[1])) == 0;
+    return jack_connect(m_jack.handle(), left.c_str(), jack_port_name(m_in[0])) == 0 &&
+           jack_connect(m_jack.handle(), right.c_str(), jack_port_name(m_in[1])) == 0;
 }
 
 float JackListener::takeLoudest()
@@ -82,7 +64,7 @@ void JackListener::watchOnset(float level)
 
 bool JackListener::setPeriod(int frames)
 {
-    return jack_set_buffer_size(m_client, static_cast<jack_nframes_t>(frames)) == 0;
+    return jack_set_buffer_size(m_jack.handle(), static_cast<jack_nframes_t>(frames)) == 0;
 }
 
 int JackListener::process(std::uint32_t frames, void* self)
@@ -95,7 +77,7 @@ int JackListener::process(std::uint32_t frames, void* self)
         for (std::uint32_t i = 0; i < frames; ++i) {
             loudest = std::fmax(loudest, std::fabs(samples[i]));
             if (level >= 0.0f && std::fabs(samples[i]) > level) {
-                const auto frame = static_cast<std::int64_t>(jack_last_frame_time(listener.m_client)) + i;
+                const auto frame = static_cast<std::int64_t>(jack_last_frame_time(listener.m_jack.handle())) + i;
                 std::int64_t seen = listener.m_onset.load();
                 while ((seen < 0 || frame < seen) && !listener.m_onset.compare_exchange_weak(seen, frame)) {
                 }

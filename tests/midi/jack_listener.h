@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-struct _jack_client;
-struct _jack_port;
+#include "tests/midi/test_jack_client.h"
 
 namespace pad::test {
 
@@ -17,11 +16,8 @@ class JackListener {
 public:
     // Opens a client on the server that JACK_DEFAULT_SERVER names; problem() says why not.
     JackListener();
-    ~JackListener();
-    JackListener(const JackListener&) = delete;
-    JackListener& operator=(const JackListener&) = delete;
 
-    const std::string& problem() const { return m_problem; }
+    const std::string& problem() const { return m_jack.problem(); }
 
     // The server's ports whose full names match the regular expression (jack_get_ports), e.g. "^Pad Sampler:".
     std::vector<std::string> ports(const std::string& pattern) const;
@@ -48,14 +44,13 @@ public:
 private:
     static int process(std::uint32_t frames, void* self);
 
-    _jack_client* m_client = nullptr;
-    _jack_port* m_in[2] = {nullptr, nullptr};
+    jack_port_t* m_in[2] = {nullptr, nullptr};
     std::atomic<float> m_loudest{0.0f};
     std::atomic<std::uint64_t> m_frames{0};
     std::atomic<int> m_period{0};
     std::atomic<float> m_onsetLevel{-1.0f};  // below 0: not watching
     std::atomic<std::int64_t> m_onset{-1};
-    std::string m_problem;
+    TestJackClient m_jack;  // last: closed, and its process thread stopped, before the members above go
 };
 
 }  // namespace pad::test

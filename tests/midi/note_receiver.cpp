@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/midi/note_receiver.h"
 
-#include <jack/jack.h>
 #include <jack/midiport.h>
 #include <unistd.h>
 
@@ -17,31 +16,11 @@ constexpr auto Patience = std::chrono::seconds(20);
 
 }  // namespace
 
-NoteReceiver::NoteReceiver(const std::string& output)
+NoteReceiver::NoteReceiver(const std::string& output) : m_jack("receiver-" + std::to_string(::getpid()))
 {
-    const std::string receiver = "receiver-" + std::to_string(::getpid());
-    jack_status_t status{};
-    m_client = jack_client_open(receiver.c_str(), JackNoStartServer, &status);
-    if (!m_client) {
-        m_problem = "no JACK server for the receiver (status " + std::to_string(status) + ")";
-        return;
-    }
-    m_in = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (!m_in || jack_set_process_callback(m_client, &NoteReceiver::process, this) != 0 ||
-        jack_activate(m_client) != 0) {
-        m_problem = "the receiver's JACK port did not open";
-        return;
-    }
-    if (jack_connect(m_client, output.c_str(), jack_port_name(m_in)) != 0)
-        m_problem = "the receiver did not connect to " + output;
-}
-
-NoteReceiver::~NoteReceiver()
-{
-    if (m_client) {
-        jack_deactivate(m_client);
-        jack_client_close(m_client);
-    }
+    m_in = m_jack.addPort("in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+    if (m_jack.activate(&NoteReceiver::process, this))
+        m_jack.connect(output, jack_port_name(m_in));
 }
 
 int NoteReceiver::process(std::uint32_t frames, void* self)
@@ -50,7 +29,7 @@ int NoteReceiver::process(std::uint32_t frames, void* self)
     // A cycle that does not start one period after the last one came late or after a missed one: the sender may
     // have cleared and refilled its buffer by then, or not yet for a cycle run twice. Counted once connected (JACK 2
     // answers that from the cycle's graph, without a lock).
-    const jack_nframes_t start = jack_last_frame_time(receiver.m_client);
+    const jack_nframes_t start = jack_last_frame_time(receiver.m_jack.handle());
     const bool offBeat = receiver.m_started && start != receiver.m_lastStart + frames;
     receiver.m_started = true;
     receiver.m_lastStart = start;

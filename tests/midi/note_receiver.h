@@ -17,9 +17,7 @@
 #include <vector>
 
 #include "platform/lockfree/spsc_queue.h"
-
-struct _jack_client;
-struct _jack_port;
+#include "tests/midi/test_jack_client.h"
 
 namespace pad::test {
 
@@ -29,11 +27,8 @@ public:
 
     // Connects "`output`" (client:port) to a fresh input port of its own; problem() says why not.
     explicit NoteReceiver(const std::string& output);
-    ~NoteReceiver();
-    NoteReceiver(const NoteReceiver&) = delete;
-    NoteReceiver& operator=(const NoteReceiver&) = delete;
 
-    const std::string& problem() const { return m_problem; }
+    const std::string& problem() const { return m_jack.problem(); }
     // One test thread only. Waits until at least `count` messages have come, or a generous limit against a hang
     // has passed; returns all.
     std::vector<Message> waitFor(std::size_t count);
@@ -57,9 +52,7 @@ private:
     // Moves what the process thread queued into m_messages.
     void collect();
 
-    _jack_client* m_client = nullptr;
-    _jack_port* m_in = nullptr;
-    std::string m_problem;
+    jack_port_t* m_in = nullptr;
     SpscQueue<Event, 4096> m_arrived;
     std::atomic<std::uint64_t> m_late{0};
     // Process thread only: the frame time at which its last cycle started.
@@ -67,6 +60,7 @@ private:
     bool m_started = false;
     std::atomic<std::uint64_t> m_lost{0};
     std::vector<Message> m_messages;
+    TestJackClient m_jack;  // last: closed, and its process thread stopped, before the members above go
 };
 
 }  // namespace pad::test

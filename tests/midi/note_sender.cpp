@@ -2,7 +2,8 @@
 #include "tests/midi/note_sender.h"
 
 #include <RtMidi.h>
-#include <jack/jack.h>
+
+#include "tests/midi/test_jack_client.h"
 
 namespace pad::test {
 
@@ -27,15 +28,9 @@ NoteSender::NoteSender(const std::string& client, const std::string& port)
         return;
     // Connected by name from a client of the test's own: RtMidi only connects by a number in the list of ports,
     // which other clients of a shared server change as they come and go.
-    jack_status_t status{};
-    jack_client_t* patch = jack_client_open((client + "-patch").c_str(), JackNoStartServer, &status);
-    if (!patch) {
-        m_problem = "no JACK server to connect the sender";
-        return;
-    }
-    if (jack_connect(patch, (sender + ":out").c_str(), wanted.c_str()) != 0)
-        m_problem = "the sender did not connect to " + wanted;
-    jack_client_close(patch);
+    TestJackClient patch(client + "-patch");
+    if (!patch.connect(sender + ":out", wanted))
+        m_problem = patch.problem();
 }
 
 NoteSender::~NoteSender() = default;

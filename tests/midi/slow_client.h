@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-struct _jack_client;
+#include "tests/midi/test_jack_client.h"
 
 namespace pad::test {
 
@@ -17,21 +17,17 @@ class SlowClient {
 public:
     // Opens and activates a client on the server that JACK_DEFAULT_SERVER names; problem() says why not.
     SlowClient();
-    ~SlowClient();
-    SlowClient(const SlowClient&) = delete;
-    SlowClient& operator=(const SlowClient&) = delete;
 
-    const std::string& problem() const { return m_problem; }
+    const std::string& problem() const { return m_jack.problem(); }
     // Cycles it has run so far.
     std::uint64_t cycles() const { return m_cycles.load(); }
 
 private:
     static int process(std::uint32_t frames, void* self);
 
-    _jack_client* m_client = nullptr;
-    std::string m_problem;
     std::uint32_t m_sleepMicroseconds = 0;
     std::atomic<std::uint64_t> m_cycles{0};
+    TestJackClient m_jack;  // last: closed, and its process thread stopped, before the members above go
 };
 
 }  // namespace pad::test
