@@ -46,7 +46,11 @@ public:
         const Cycle cycle = thisCycle(target, frames);
         if (cycle.missed > 0)
             target->skip(cycle.missed);
-        for (std::uint32_t done = 0; done < frames;) {
+        // What an earlier run rendered already (it read this cycle's time late) is not rendered again.
+        const std::uint32_t from = std::min(cycle.ahead, frames);
+        std::memset(left, 0, from * sizeof(float));
+        std::memset(right, 0, from * sizeof(float));
+        for (std::uint32_t done = from; done < frames;) {
             const std::uint32_t count = std::min(frames - done, ChunkFrames);
             const RenderStart startedAt =
                 cycle.startedAt == RenderStart{}
@@ -66,10 +70,13 @@ private:
         RenderStart startedAt{};
         double frameMicros = 0.0;
         int64_t missed = 0;  // frames the server played since the last cycle that this client never rendered
+        std::uint32_t ahead = 0;  // frames of this cycle that the mixer has rendered already
     };
 
     // The server's own reckoning of this cycle: its start on the steady clock (JACK's clock may be another one, so
-    // the two are read together), and the frames of cycles missed since the last one rendered into this mixer.
+    // the two are read together), and how the mixer's frames stand against the server's: behind by the cycles that
+    // it missed, or ahead when a run woken for one cycle read the time after the server had begun the next (the
+    // server then runs it again at once, for that next cycle, which it has rendered already).
     Cycle thisCycle(VoiceMixer* target, std::uint32_t frames) noexcept
     {
         Cycle cycle;
@@ -87,16 +94,22 @@ private:
             cycle.startedAt = steadyNow - std::chrono::microseconds(static_cast<int64_t>(jackNow - startMicros));
             cycle.frameMicros = frames > 0 ? periodMicros / frames : 0.0;
         }
+        bool ahead = false;
         if (m_lastMixer == target) {
             const auto gap = static_cast<int32_t>(first - m_nextFrame);
-            // More than ten seconds is not a missed cycle but a server that was stopped or its clock reset.
-            if (gap > 0 && gap < 10 * static_cast<int32_t>(jack_get_sample_rate(client))) {
+            // More than ten seconds either way is not a missed cycle but a server that was stopped or its clock reset.
+            const auto limit = 10 * static_cast<int32_t>(jack_get_sample_rate(client));
+            if (gap > 0 && gap < limit) {
                 cycle.missed = gap;
                 missedCycles.fetch_add(1, std::memory_order_relaxed);
+            } else if (gap < 0 && gap > -limit) {
+                cycle.ahead = static_cast<std::uint32_t>(-gap);
+                ahead = cycle.ahead > frames;
             }
         }
         m_lastMixer = target;
-        m_nextFrame = first + frames;
+        if (!ahead)
+            m_nextFrame = first + frames;
         return cycle;
     }
 

@@ -22,11 +22,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int ClickFrames = 64;
 
-// Runs after the output in the panel's cycle and, when asked, sleeps there: what a cycle does on a machine too
-// busy to give the panel its time. A sleep on the process thread is wrong in the program, and the point here.
+// Sleeps in the panel's cycle when asked, once: what a cycle does on a machine too busy to give the panel its time.
+// One runs before the output (a part that reads input runs first), one after it. A sleep on the process thread is
+// wrong in the program, and the point here.
 class CycleHold : public JackClient::Part {
 public:
+    explicit CycleHold(bool first) : m_first(first) {}
     std::atomic<int64_t> micros{0};
+    bool readsInput() const override { return m_first; }
     void process(std::uint32_t) noexcept override
     {
         if (const int64_t hold = micros.load(); hold > 0) {
@@ -34,6 +37,9 @@ public:
             micros.store(0);
         }
     }
+
+private:
+    bool m_first;
 };
 }  // namespace
 
@@ -58,10 +64,12 @@ JackLinkRun::JackLinkRun(const TempFolder& files, double tempo) : m_peer(JACK_LI
         return;
     }
     const int rate = output->sampleRate();
-    auto hold = std::make_unique<CycleHold>();
-    m_hold = &hold->micros;
-    if (!m_client->add(std::move(hold))) {
-        m_problem = "the panel's JACK client had no room for the cycle hold";
+    auto before = std::make_unique<CycleHold>(true);
+    auto after = std::make_unique<CycleHold>(false);
+    m_holdBefore = &before->micros;
+    m_holdAfter = &after->micros;
+    if (!m_client->add(std::move(before)) || !m_client->add(std::move(after))) {
+        m_problem = "the panel's JACK client had no room for the cycle holds";
         return;
     }
     m_engine = std::make_unique<AudioEngine>(std::move(output), 2);
@@ -146,11 +154,12 @@ bool JackLinkRun::play(double seconds)
     return true;
 }
 
-void JackLinkRun::holdOneCycle(std::chrono::microseconds howLong)
+void JackLinkRun::holdOneCycle(std::chrono::microseconds howLong, Hold where)
 {
-    m_hold->store(howLong.count());
+    std::atomic<int64_t>& hold = where == Hold::BeforeTheMix ? *m_holdBefore : *m_holdAfter;
+    hold.store(howLong.count());
     const auto by = Clock::now() + std::chrono::seconds(5);
-    while (m_hold->load() != 0 && Clock::now() < by)
+    while (hold.load() != 0 && Clock::now() < by)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 

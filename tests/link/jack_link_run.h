@@ -37,9 +37,12 @@ public:
     const std::string& problem() const { return m_problem; }
     // Plays on for the time given, reading the peer's reports; false when the peer went away.
     bool play(double seconds);
-    // Holds the panel's JACK cycle up once, for longer than a period, as a loaded machine does: the server runs
-    // on without it for a cycle or more. Returns once the held cycle has ended.
-    void holdOneCycle(std::chrono::microseconds howLong);
+    // Holds the panel's JACK cycle up once, as a loaded machine does, before its mix or after it; returns once the
+    // held cycle has ended. Held after the mix for longer than a period, the server runs on without the panel for a
+    // cycle or more; held before it for a period and a bit, the panel's mix reads the time of the next cycle, for
+    // which the server then runs it again at once.
+    enum class Hold { BeforeTheMix, AfterTheMix };
+    void holdOneCycle(std::chrono::microseconds howLong, Hold where);
     // Frames the panel's mixer was told it missed, and the output's count of the dropouts.
     uint64_t skippedFrames() const;
     uint64_t underruns() const;
@@ -64,7 +67,9 @@ private:
     std::vector<long long> m_heard;
     uint32_t m_peerLatency = 0;
     std::unique_ptr<JackClient> m_client;
-    std::atomic<int64_t>* m_hold = nullptr;  // owned by the client's part
+    // Owned by the client's parts.
+    std::atomic<int64_t>* m_holdBefore = nullptr;
+    std::atomic<int64_t>* m_holdAfter = nullptr;
     std::unique_ptr<AudioEngine> m_engine;
     std::unique_ptr<PlayTiming> m_timing;
     std::string m_problem;

@@ -74,7 +74,7 @@ TEST_F(LinkOnJack, AfterTheServerRanOnWithoutThePanelItsLoopIsStillOnThePeersBar
     ASSERT_EQ(run.problem(), "");
     ASSERT_TRUE(run.play(3.0)) << run.problem();
     for (int i = 0; i < 3; ++i) {
-        run.holdOneCycle(std::chrono::milliseconds(25));
+        run.holdOneCycle(std::chrono::milliseconds(25), JackLinkRun::Hold::AfterTheMix);
         ASSERT_TRUE(run.play(1.3)) << run.problem();
     }
     ASSERT_TRUE(run.play(4.0)) << run.problem();
@@ -83,6 +83,24 @@ TEST_F(LinkOnJack, AfterTheServerRanOnWithoutThePanelItsLoopIsStillOnThePeersBar
     EXPECT_GT(run.skippedFrames(), 0u) << "the server waited for the held cycle: nothing was missed to be mended";
     // Each hold is a dropout the player heard; a busy machine may add its own.
     EXPECT_GE(run.underruns(), 3u);
+    expectOnThePeersBars(run);
+}
+
+// A run woken for one cycle that reaches the mix after the server has begun the next reads that next cycle's frame
+// and time, and the server then runs it again at once for that cycle: the panel must render it once, not twice,
+// or its loop would play a period ahead of the session from then on.
+TEST_F(LinkOnJack, ARunThatReadsTheNextCyclesTimeLeavesTheLoopOnThePeersBars)
+{
+    JackLinkRun run(m_files, 120.0);
+    ASSERT_EQ(run.problem(), "");
+    ASSERT_TRUE(run.play(3.0)) << run.problem();
+    // A period and two fifths: past the next cycle's start, well before the one after.
+    const auto holdFor = std::chrono::microseconds(1400000LL * 256 / run.sampleRate());
+    for (int i = 0; i < 3; ++i) {
+        run.holdOneCycle(holdFor, JackLinkRun::Hold::BeforeTheMix);
+        ASSERT_TRUE(run.play(1.3)) << run.problem();
+    }
+    ASSERT_TRUE(run.play(4.0)) << run.problem();
     expectOnThePeersBars(run);
 }
 
